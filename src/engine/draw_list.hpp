@@ -1,0 +1,44 @@
+#pragma once
+// What one frame draws, in screen pixels, already in draw order (first drawn first).
+// The engine fills it from the world and the UI; a backend only paints it.
+#include <string>
+#include <vector>
+
+#include "engine/sprite_atlas.hpp"
+#include "engine/types.hpp"
+
+namespace engine {
+
+enum class DrawKind {
+    Sprite,     // atlas region stretched over rect, optionally mirrored
+    NineSlice,  // atlas region drawn as a nine-slice panel using the region's border
+    Fill,       // solid rectangle of colour
+    Text,       // a line (or lines split on '\n') of text inside rect
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct DrawCmd {
+    DrawKind kind = DrawKind::Sprite;
+    SpriteId sprite = kNoSprite;
+    Rect rect;        // destination in screen pixels, y down
+    Color color;      // tint and alpha (text: fill colour)
+    bool flipX = false;
+    bool flipY = false;
+    float angle = 0;  // degrees clockwise around the rect centre (sprites only)
+    // Text only.
+    std::string text;
+    float fontPx = 0;  // glyph height in screen pixels
+    TextAlign align = TextAlign::Center;
+    bool outline = true;          // dark outline for legibility on any background
+    Color outlineColor = Color::black();
+};
+
+struct DrawList {
+    int width = 1280;
+    int height = 720;
+    Color clear = Color::black();
+    std::vector<DrawCmd> cmds;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Raw input of one frame, as a backend (or the automation script) reports it.
+// The engine turns it into touches with phases, the pointer and joystick axes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+// One finger (or the mouse, id 0) that is down at the end of this frame, or was lifted in it.
+struct RawTouch {
+    std::int64_t id = 0;
+    float x = 0;  // screen pixels, y down
+    float y = 0;
+    bool down = true;  // false: lifted during this frame (reported once)
+};
+
+// Keys the game binds on desktop.
+enum class Key : int {
+    Left, Right, Up, Down, Space, Escape, Enter, Backspace, F11, Count
+};
+
+struct InputFrame {
+    std::vector<RawTouch> touches;  // every finger down now, plus those lifted this frame
+    bool keys[static_cast<int>(Key::Count)] = {};         // held now
+    bool keysPressed[static_cast<int>(Key::Count)] = {};  // went down this frame
+    float padX = 0;  // gamepad left stick, [-1, 1], y up
+    float padY = 0;
+    bool padA = false;          // gamepad south button held (jump)
+    std::string text;           // text typed this frame (UTF-8)
+    bool quit = false;          // window closed
+    bool focusLost = false;     // window lost focus / app went to the background this frame
+    int windowWidth = 1280;     // drawable size in pixels
+    int windowHeight = 720;
+};
+
+inline bool held(const InputFrame& f, Key k) { return f.keys[static_cast<int>(k)]; }
+inline bool pressed(const InputFrame& f, Key k) { return f.keysPressed[static_cast<int>(k)]; }
+
+}  // namespace engine
