@@ -1,0 +1,97 @@
+#pragma once
+// The engine: services, scenes by name and index, and the frame loop.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.hpp"
+#include "engine/backend.hpp"
+#include "engine/draw_list.hpp"
+#include "engine/input.hpp"
+#include "engine/scene.hpp"
+#include "engine/services.hpp"
+#include "engine/settings.hpp"
+#include "engine/sprite_atlas.hpp"
+#include "engine/text_keyboard.hpp"
+
+namespace engine {
+
+class Button;
+class Joystick;
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Engine {
+public:
+    Engine(Backend& backend, const SpriteAtlas& atlas, Settings& settings);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // Scenes.
+    void registerScene(std::string name, SceneBuilder builder);  // index = order of registration
+    // Requested loads happen at the end of the frame; before the first frame, at once.
+    void loadScene(const std::string& name);
+    void loadScene(int index);
+    Scene& scene() { return *scene_; }
+    bool hasScene() const { return scene_ != nullptr; }
+    int sceneIndex(const std::string& name) const;
+
+    // One frame, in the contract's order. Returns false once quit was requested.
+    bool frame();
+    // Called after the backend filled the raw input, before it is used (automation).
+    std::function<void(InputFrame&)> inputHook;
+
+    // Services.
+    Time time;
+    Random random;
+    Settings& settings;
+    Platform platform;
+    Input input;
+    Audio audio;
+    TextKeyboard keyboard;
+    Backend& backend() { return backend_; }
+    const SpriteAtlas& atlas() const { return atlas_; }
+    SpriteId sprite(std::string_view name) const { return atlas_.find(name); }
+    // Fixed headless frame time; 0 uses the backend's clock.
+    double fixedFrameTime = 0;
+    // Headless runs skip building the frame's draw list unless a screenshot asks for it.
+    bool renderEveryFrame = true;
+
+    // Window size this frame.
+    int screenWidth() const { return input.raw().windowWidth; }
+    int screenHeight() const { return input.raw().windowHeight; }
+
+    // The frame as pixels-to-be.
+    DrawList buildDrawList() const;
+
+    // UI hit test: raycast targets under a screen point, topmost first.
+    std::vector<GameObject*> uiHitAll(Vec2 screen) const;
+    GameObject* uiHit(Vec2 screen) const;
+    // The screen rect of a UI object (for scripts and tests).
+    Rect uiScreenRect(const GameObject& obj) const;
+    bool openUrl(const std::string& url);
+
+private:
+    void doLoad();
+    void processUi();
+    void processKeyboard();
+    void runAnimators();
+    void collectUi(std::vector<GameObject*>& out) const;
+
+    Backend& backend_;
+    const SpriteAtlas& atlas_;
+    std::vector<std::pair<std::string, SceneBuilder>> scenes_;
+    std::unique_ptr<Scene> scene_;
+    int pendingLoad_ = -1;
+    double accumulator_ = 0;
+    struct Press {
+        std::int64_t finger;
+        GameObject* button;
+    };
+    std::vector<Press> presses_;
+    bool keyboardWasActive_ = false;
+};
+
+}  // namespace engine

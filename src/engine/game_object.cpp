@@ -1,0 +1,152 @@
+#include "engine/game_object.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/scene.hpp"
+
+namespace engine {
+
+Scene& Component::scene() const { return owner_->scene(); }
+Engine& Component::engine() const { return owner_->scene().engine(); }
+
+void Component::startRoutine(Routine routine) { scene().addRoutine(*this, std::move(routine)); }
+void Component::stopRoutines() { scene().stopRoutines(*this); }
+
+WaitFor Component::wait(double seconds) const {
+    const auto& t = engine().time;
+    return {WaitKind::Scaled, t.time + seconds, t.frameCount};
+}
+WaitFor Component::waitRealtime(double seconds) const {
+    const auto& t = engine().time;
+    return {WaitKind::Realtime, t.unscaledTime + seconds, t.frameCount};
+}
+WaitFor Component::nextFrame() const {
+    return {WaitKind::NextFrame, 0, engine().time.frameCount};
+}
+
+void Fields::operator()(std::string_view name, const GameObject* obj) {
+    out_[std::string(name)] = obj && !obj->destroyed() ? nlohmann::json(obj->name) : nullptr;
+}
+void Fields::operator()(std::string_view name, const std::vector<GameObject*>& objs) {
+    auto arr = nlohmann::json::array();
+    for (auto* o : objs) arr.push_back(o && !o->destroyed() ? nlohmann::json(o->name) : nullptr);
+    out_[std::string(name)] = arr;
+}
+
+GameObject::GameObject(Scene& scene, std::uint64_t id, std::string n)
+    : name(std::move(n)), scene_(&scene), id_(id) {}
+
+GameObject::~GameObject() = default;
+
+Engine& GameObject::engine() const { return scene_->engine(); }
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active || destroyed_) return;
+    bool wasLive = live();
+    active_ = active;
+    bool isLive = live();
+    if (wasLive != isLive) scene_->onActivationChanged(*this, isLive);
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
+    if (parent == parent_ || parent == this || destroyed_) return;
+    Vec3 world = position();
+    Vec2 worldScale = lossyScale();
+    bool wasLive = live();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPosition) {
+        Vec2 ps = parent_ ? parent_->lossyScale() : Vec2{1, 1};
+        scale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                  ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
+        setPosition(world);
+    } else {
+        markTransformChanged();
+    }
+    bool isLive = live();
+    if (wasLive != isLive) scene_->onActivationChanged(*this, isLive);
+}
+
+GameObject* GameObject::findChild(std::string_view childName) const {
+    for (auto* c : children_)
+        if (c->name == childName) return c;
+    return nullptr;
+}
+
+void GameObject::setLocalPosition(Vec3 p) {
+    local_ = p;
+    markTransformChanged();
+}
+
+Vec3 GameObject::position() const {
+    if (!parent_) return local_;
+    Vec3 pp = parent_->position();
+    Vec2 ps = parent_->lossyScale();
+    return {pp.x + local_.x * ps.x, pp.y + local_.y * ps.y, pp.z + local_.z};
+}
+
+void GameObject::setPosition(Vec3 p) {
+    if (!parent_) {
+        local_ = p;
+    } else {
+        Vec3 pp = parent_->position();
+        Vec2 ps = parent_->lossyScale();
+        local_ = {ps.x != 0 ? (p.x - pp.x) / ps.x : 0, ps.y != 0 ? (p.y - pp.y) / ps.y : 0,
+                  p.z - pp.z};
+    }
+    markTransformChanged();
+}
+
+void GameObject::setLocalScale(Vec2 s) {
+    scale_ = s;
+    markTransformChanged();
+}
+
+Vec2 GameObject::lossyScale() const {
+    Vec2 s = scale_;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        s.x *= o->scale_.x;
+        s.y *= o->scale_.y;
+    }
+    return s;
+}
+
+void GameObject::markTransformChanged() {
+    if (template_ || destroyed_) return;
+    if (!transformDirty_) {
+        transformDirty_ = true;
+        scene_->physics().markDirty(*this);
+    }
+}
+
+void GameObject::setWorldPositionFromPhysics(float x, float y, float rotationDegrees) {
+    Vec3 p = position();
+    bool dirty = transformDirty_;
+    transformDirty_ = true;  // suppress re-marking: the body is the source
+    setPosition(Vec3{x, y, p.z});
+    rotation_ = rotationDegrees;
+    transformDirty_ = dirty;
+    // Children with colliders on other bodies are rare; they follow on the next sync.
+    for (auto* c : children_) c->markTransformChanged();
+}
+
+Component* GameObject::componentByName(std::string_view typeName) const {
+    for (auto& c : components_)
+        if (c->typeName() == typeName) return c.get();
+    return nullptr;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    scene_->onComponentAdded(*this, ref);
+}
+
+}  // namespace engine

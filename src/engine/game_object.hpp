@@ -1,0 +1,224 @@
+#pragma once
+// Scene objects and the components that give them behaviour.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/fields.hpp"
+#include "engine/routine.hpp"
+#include "engine/types.hpp"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Scene;
+class Collider;
+
+using RefMap = std::unordered_map<const GameObject*, GameObject*>;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) : Component() {}  // a copy starts fresh: no owner, no routines
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Scene& scene() const;
+    Engine& engine() const;
+
+    virtual std::string_view typeName() const = 0;
+    virtual std::unique_ptr<Component> cloneComponent() const = 0;
+    // After a hierarchy is copied, references to objects inside it are pointed at the copies.
+    virtual void remapReferences(const RefMap&) {}
+
+    // Engine steps.
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onTriggerStay(GameObject& /*other*/) {}
+    virtual void onTriggerExit(GameObject& /*other*/) {}
+    virtual void onCollisionEnter(GameObject& /*other*/) {}
+    virtual void onCollisionExit(GameObject& /*other*/) {}
+    virtual void onAnimationEvent(const std::string& /*name*/, const std::string& /*arg*/) {}
+    // Called when the object (or a parent) goes inactive or is removed.
+    virtual void onDisable() {}
+
+    // Plain fields for the state dump.
+    virtual void fields(Fields&) const {}
+    // True for the game's own components (their fields go into dumps by name).
+    virtual bool isGameComponent() const { return false; }
+
+    // Timed routines owned by this component.
+    void startRoutine(Routine routine);
+    void stopRoutines();
+    WaitFor wait(double seconds) const;
+    WaitFor waitRealtime(double seconds) const;
+    WaitFor nextFrame() const;
+
+    bool hasUpdate() const { return hasUpdate_; }
+    bool hasFixedUpdate() const { return hasFixedUpdate_; }
+
+protected:
+    bool hasUpdate_ = true;
+    bool hasFixedUpdate_ = true;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+// Base of concrete components: copying, type name and which steps it overrides.
+// The type declares `static constexpr std::string_view kTypeName = "...";`.
+template <typename T>
+class Behaviour : public Component {
+public:
+    Behaviour() {
+        hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        hasFixedUpdate_ = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+    }
+    Behaviour(const Behaviour& o) : Component(o) {
+        hasUpdate_ = o.hasUpdate_;
+        hasFixedUpdate_ = o.hasFixedUpdate_;
+    }
+    std::string_view typeName() const override { return T::kTypeName; }
+    std::unique_ptr<Component> cloneComponent() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+// A game component: same as Behaviour, but its fields appear in dumps.
+template <typename T>
+class GameBehaviour : public Behaviour<T> {
+public:
+    bool isGameComponent() const override { return true; }
+};
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::uint64_t id, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    std::uint64_t id() const { return id_; }
+    Scene& scene() const { return *scene_; }
+    Engine& engine() const;
+
+    // Activity.
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    bool isTemplate() const { return template_; }
+    bool destroyed() const { return destroyed_; }
+    // In the world and active: updated, simulated, drawn.
+    bool live() const { return !destroyed_ && !template_ && activeInHierarchy(); }
+
+    // Hierarchy.
+    GameObject* parent() const { return parent_; }
+    void setParent(GameObject* parent, bool keepWorldPosition = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* child(int index) const {
+        return index >= 0 && index < childCount() ? children_[static_cast<std::size_t>(index)]
+                                                  : nullptr;
+    }
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* findChild(std::string_view childName) const;
+
+    // Transform: local values relative to the parent; world values follow the parent's position
+    // and scale (no inherited rotation).
+    Vec3 localPosition() const { return local_; }
+    void setLocalPosition(Vec3 p);
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    void setPosition(float x, float y) { setPosition(Vec3{x, y, position().z}); }
+    Vec2 localScale() const { return scale_; }
+    void setLocalScale(Vec2 s);
+    Vec2 lossyScale() const;
+    float rotation() const { return rotation_; }  // degrees, counter-clockwise
+    void setRotation(float degrees) { rotation_ = degrees; }
+
+    // Components.
+    template <typename T, typename... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <typename T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <typename T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (auto* t = getComponent<T>()) return t;
+        for (auto* ch : children_)
+            if (includeInactive || ch->activeSelf())
+                if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    Component* componentByName(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Internal: called by the scene.
+    void markTransformChanged();
+    bool transformDirty() const { return transformDirty_; }
+    void clearTransformDirty() { transformDirty_ = false; }
+    void setWorldPositionFromPhysics(float x, float y, float rotationDegrees);
+
+private:
+    friend class Scene;
+    void attach(std::unique_ptr<Component> c);
+
+    Scene* scene_;
+    std::uint64_t id_;
+    bool active_ = true;
+    bool template_ = false;
+    bool destroyed_ = false;
+    bool transformDirty_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    Vec3 local_;
+    Vec2 scale_{1, 1};
+    float rotation_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Helper for remapReferences implementations.
+inline void remapRef(GameObject*& ref, const RefMap& map) {
+    if (!ref) return;
+    auto it = map.find(ref);
+    if (it != map.end()) ref = it->second;
+}
+
+}  // namespace engine

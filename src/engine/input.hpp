@@ -1,0 +1,47 @@
+#pragma once
+// Touches with phases, the pointer (primary touch) and the joystick axes of one frame.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/input_frame.hpp"
+#include "engine/types.hpp"
+
+namespace engine {
+
+struct Touch {
+    std::int64_t fingerId = 0;
+    Vec2 position;  // screen pixels, y down
+    Vec2 startPosition;
+    TouchPhase phase = TouchPhase::Began;
+    bool beganOverUI = false;  // began on an active UI control: the control owns it
+};
+
+class Input {
+public:
+    // Rebuild this frame's touches from the backend's raw frame.
+    void update(const InputFrame& frame);
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch* touch(std::int64_t id) const;
+    // Primary touch: the oldest finger still listed this frame (the mouse on desktop).
+    const Touch* primary() const;
+    Vec2 pointerPosition() const { return pointer_; }
+    bool pointerHeld() const;
+    const InputFrame& raw() const { return raw_; }
+    void markOverUI(std::int64_t id);
+
+    // Keyboard/gamepad steering for the joystick, [-1, 1], y up.
+    Vec2 keyAxes() const;
+    // Axes forced by the automation script (joy H V), until changed.
+    std::optional<Vec2> scriptedAxes;
+
+private:
+    std::vector<Touch> touches_;
+    std::vector<std::int64_t> order_;  // finger ids in the order they went down
+    std::vector<std::int64_t> pendingEnd_;
+    Vec2 pointer_;
+    InputFrame raw_;
+};
+
+}  // namespace engine

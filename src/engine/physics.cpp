@@ -1,0 +1,519 @@
+#include "engine/physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+constexpr float kMinExtent = 0.001f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+template <typename F>
+void forEachActiveBelow(GameObject& obj, F&& f) {
+    f(obj);
+    for (std::size_t i = 0; i < obj.children().size(); ++i) {
+        GameObject* c = obj.children()[i];
+        if (c->activeSelf()) forEachActiveBelow(*c, f);
+    }
+}
+
+Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+RigidBody* rigidBodyOf(b2Body* b) { return reinterpret_cast<RigidBody*>(b->GetUserData().pointer); }
+}  // namespace
+
+// ---- RigidBody ----
+
+RigidBody::RigidBody(const RigidBody& o)
+    : Behaviour<RigidBody>(o),
+      bodyType(o.bodyType),
+      gravityScale(o.gravityScale),
+      linearDrag(o.linearDrag),
+      angularDrag(o.angularDrag),
+      fixedRotation(o.fixedRotation),
+      mass(o.mass),
+      pendingVelocity_(o.velocity()) {}
+
+RigidBody::~RigidBody() {
+    if (body_ && physics_) physics_->destroyBody(*this);
+}
+
+Vec2 RigidBody::velocity() const {
+    if (!body_) return pendingVelocity_;
+    auto v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void RigidBody::setVelocity(Vec2 v) {
+    pendingVelocity_ = v;
+    if (body_) {
+        body_->SetLinearVelocity({v.x, v.y});
+        if (v.x != 0 || v.y != 0) body_->SetAwake(true);
+    }
+}
+
+void RigidBody::addForce(Vec2 f) {
+    force_.x += f.x;
+    force_.y += f.y;
+}
+
+float RigidBody::angularVelocity() const { return body_ ? body_->GetAngularVelocity() : 0.0f; }
+void RigidBody::setAngularVelocity(float w) {
+    if (body_) body_->SetAngularVelocity(w);
+}
+
+void RigidBody::setGravityScale(float g) {
+    gravityScale = g;
+    if (body_) {
+        body_->SetGravityScale(g);
+        body_->SetAwake(true);
+    }
+}
+
+void RigidBody::setBodyType(BodyType t) {
+    bodyType = t;
+    if (body_)
+        body_->SetType(t == BodyType::Dynamic     ? b2_dynamicBody
+                       : t == BodyType::Kinematic ? b2_kinematicBody
+                                                  : b2_staticBody);
+}
+
+void RigidBody::fields(Fields& f) const {
+    f("velocity", velocity());
+    f("gravityScale", gravityScale);
+}
+
+// ---- Colliders ----
+
+Collider::Collider(const Collider& o)
+    : Component(o),
+      offset(o.offset),
+      isTrigger(o.isTrigger),
+      friction(o.friction),
+      bounciness(o.bounciness),
+      density(o.density),
+      categoryBits(o.categoryBits),
+      maskBits(o.maskBits),
+      enabled_(o.enabled_) {}
+
+Collider::~Collider() {
+    if (fixture_ && physics_) physics_->destroyFixture(*this);
+}
+
+void Collider::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!physics_ || !owner_live()) return;
+    if (on)
+        physics_->createFixture(*this);
+    else
+        physics_->destroyFixture(*this);
+}
+
+void Collider::setTrigger(bool trigger) {
+    if (isTrigger == trigger) return;
+    isTrigger = trigger;
+    if (fixture_ && physics_) {
+        physics_->destroyFixture(*this);
+        physics_->createFixture(*this);
+    }
+}
+
+bool Collider::owner_live() const { return gameObject().live(); }
+
+GameObject& Collider::attachedObject() const {
+    if (attachedBody_ && physics_ && attachedBody_ != physics_->staticBody())
+        if (auto* rb = rigidBodyOf(attachedBody_)) return rb->gameObject();
+    return gameObject();
+}
+
+void Collider::fieldsBase(Fields& f) const {
+    f("trigger", isTrigger);
+    f("enabled", enabled_);
+}
+
+void BoxCollider::makeShape(b2Shape*& out, b2PolygonShape& poly, b2CircleShape&, Vec2 centre,
+                            Vec2 scale) const {
+    float hx = std::max(kMinExtent, std::abs(size.x * scale.x) * 0.5f);
+    float hy = std::max(kMinExtent, std::abs(size.y * scale.y) * 0.5f);
+    poly.SetAsBox(hx, hy, {centre.x, centre.y}, 0.0f);
+    out = &poly;
+}
+
+void BoxCollider::fields(Fields& f) const {
+    fieldsBase(f);
+    f("size", size);
+}
+
+void CircleCollider::makeShape(b2Shape*& out, b2PolygonShape&, b2CircleShape& circle,
+                               Vec2 centre, Vec2 scale) const {
+    circle.m_p = {centre.x, centre.y};
+    circle.m_radius = std::max(kMinExtent, radius * std::max(std::abs(scale.x), std::abs(scale.y)));
+    out = &circle;
+}
+
+void CircleCollider::fields(Fields& f) const {
+    fieldsBase(f);
+    f("radius", radius);
+}
+
+// ---- Physics ----
+
+class Physics::Listener : public b2ContactListener {
+public:
+    explicit Listener(Physics& p) : physics_(p) {}
+    void BeginContact(b2Contact* c) override {
+        if (!c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor())
+            physics_.queue(ContactKind::CollisionEnter, c->GetFixtureA(), c->GetFixtureB());
+    }
+    void EndContact(b2Contact* c) override {
+        bool sensor = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+        physics_.queue(sensor ? ContactKind::TriggerExit : ContactKind::CollisionExit,
+                       c->GetFixtureA(), c->GetFixtureB());
+    }
+
+private:
+    Physics& physics_;
+};
+
+Physics::Physics()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    static_ = world_->CreateBody(&def);
+}
+
+Physics::~Physics() {
+    // Components still holding fixtures forget them; the world frees everything.
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (auto* c = colliderOf(f)) {
+                c->fixture_ = nullptr;
+                c->physics_ = nullptr;
+            }
+        if (auto* rb = rigidBodyOf(b)) {
+            rb->body_ = nullptr;
+            rb->physics_ = nullptr;
+        }
+    }
+    world_->SetContactListener(nullptr);
+}
+
+Vec2 Physics::gravity() const {
+    auto g = world_->GetGravity();
+    return {g.x, g.y};
+}
+void Physics::setGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
+
+RigidBody* Physics::bodyFor(GameObject& obj) const {
+    for (GameObject* o = &obj; o; o = o->parent())
+        for (auto& c : o->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->body_) return rb;
+    return nullptr;
+}
+
+void Physics::createBody(RigidBody& rb) {
+    if (rb.body_) return;
+    GameObject& obj = rb.gameObject();
+    Vec3 p = obj.position();
+    b2BodyDef def;
+    def.type = rb.bodyType == BodyType::Dynamic     ? b2_dynamicBody
+               : rb.bodyType == BodyType::Kinematic ? b2_kinematicBody
+                                                    : b2_staticBody;
+    def.position = {p.x, p.y};
+    def.angle = obj.rotation() / kRadToDeg;
+    def.gravityScale = rb.gravityScale;
+    def.linearDamping = rb.linearDrag;
+    def.angularDamping = rb.angularDrag;
+    def.fixedRotation = rb.fixedRotation;
+    def.linearVelocity = {rb.pendingVelocity_.x, rb.pendingVelocity_.y};
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    rb.body_ = world_->CreateBody(&def);
+    rb.physics_ = this;
+    bodies_.push_back(&rb);
+}
+
+void Physics::destroyBody(RigidBody& rb) {
+    if (!rb.body_) return;
+    rb.pendingVelocity_ = rb.velocity();
+    for (b2Fixture* f = rb.body_->GetFixtureList(); f;) {
+        b2Fixture* next = f->GetNext();
+        if (auto* c = colliderOf(f)) destroyFixture(*c);
+        f = next;
+    }
+    world_->DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+    std::erase(bodies_, &rb);
+}
+
+void Physics::createFixture(Collider& c) {
+    c.physics_ = this;
+    if (c.fixture_ || !c.enabled_) return;
+    GameObject& obj = c.gameObject();
+    if (!obj.live()) return;
+    RigidBody* rb = bodyFor(obj);
+    b2Body* body = rb ? rb->body_ : static_;
+    Vec3 p = obj.position();
+    Vec2 s = obj.lossyScale();
+    b2Vec2 worldCentre{p.x + c.offset.x * s.x, p.y + c.offset.y * s.y};
+    b2Vec2 local = body->GetLocalPoint(worldCentre);
+    b2PolygonShape poly;
+    b2CircleShape circle;
+    b2Shape* shape = nullptr;
+    c.makeShape(shape, poly, circle, {local.x, local.y}, s);
+    b2FixtureDef def;
+    def.shape = shape;
+    def.density = c.density;
+    def.friction = c.friction;
+    def.restitution = c.bounciness;
+    def.isSensor = c.isTrigger;
+    def.filter.categoryBits = c.categoryBits;
+    def.filter.maskBits = c.maskBits;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixture_ = body->CreateFixture(&def);
+    c.attachedBody_ = body;
+    if (c.serial_ == 0) c.serial_ = nextSerial_++;
+    if (rb && rb->mass > 0) {
+        b2MassData md;
+        body->GetMassData(&md);
+        if (md.mass > 0) md.I *= rb->mass / md.mass;
+        md.mass = rb->mass;
+        body->SetMassData(&md);
+    }
+}
+
+void Physics::destroyFixture(Collider& c) {
+    if (!c.fixture_) return;
+    c.attachedBody_->DestroyFixture(c.fixture_);
+    c.fixture_ = nullptr;
+    c.attachedBody_ = nullptr;
+}
+
+void Physics::addObjects(const std::vector<GameObject*>& objs) {
+    for (GameObject* o : objs)
+        for (auto& comp : o->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get())) createBody(*rb);
+    for (GameObject* o : objs)
+        for (auto& comp : o->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get())) createFixture(*c);
+}
+
+void Physics::addObject(GameObject& root) {
+    std::vector<GameObject*> objs;
+    forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
+    addObjects(objs);
+}
+
+void Physics::removeObject(GameObject& root) {
+    std::vector<GameObject*> objs;
+    forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
+    for (GameObject* o : objs)
+        for (auto& comp : o->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get())) destroyFixture(*c);
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it)
+        for (auto& comp : (*it)->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get())) destroyBody(*rb);
+}
+
+void Physics::componentAdded(Component& comp) {
+    if (auto* rb = dynamic_cast<RigidBody*>(&comp)) {
+        createBody(*rb);
+        // Colliders below now belong to this body.
+        forEachActiveBelow(rb->gameObject(), [&](GameObject& o) {
+            for (auto& cc : o.components())
+                if (auto* c = dynamic_cast<Collider*>(cc.get()); c && c->fixture_) {
+                    destroyFixture(*c);
+                    createFixture(*c);
+                }
+        });
+    } else if (auto* c = dynamic_cast<Collider*>(&comp)) {
+        createFixture(*c);
+    }
+}
+
+void Physics::markDirty(GameObject& obj) { dirty_.push_back(&obj); }
+
+void Physics::syncTransforms() {
+    if (dirty_.empty()) return;
+    std::vector<GameObject*> dirty;
+    dirty.swap(dirty_);
+    for (GameObject* obj : dirty) {
+        if (!obj->transformDirty()) continue;
+        obj->clearTransformDirty();
+        if (!obj->live()) continue;
+        forEachActiveBelow(*obj, [&](GameObject& o) {
+            for (auto& comp : o.components()) {
+                if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->body_) {
+                    Vec3 p = o.position();
+                    rb->body_->SetTransform({p.x, p.y}, o.rotation() / kRadToDeg);
+                    rb->body_->SetAwake(true);
+                } else if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->fixture_) {
+                    if (&c->attachedObject() != &o) {
+                        destroyFixture(*c);
+                        createFixture(*c);
+                    }
+                }
+            }
+        });
+    }
+}
+
+void Physics::step() {
+    syncTransforms();
+    for (RigidBody* rb : bodies_) {
+        if (rb->force_.x != 0 || rb->force_.y != 0) {
+            rb->body_->ApplyForceToCenter({rb->force_.x, rb->force_.y}, true);
+            rb->force_ = {};
+        }
+    }
+    stepping_ = true;
+    world_->Step(kStep, kVelocityIterations, kPositionIterations);
+    stepping_ = false;
+    for (RigidBody* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        auto p = b->GetPosition();
+        rb->gameObject().setWorldPositionFromPhysics(p.x, p.y, b->GetAngle() * kRadToDeg);
+    }
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())
+            queue(ContactKind::TriggerStay, c->GetFixtureA(), c->GetFixtureB());
+    }
+}
+
+void Physics::queue(ContactKind kind, b2Fixture* fa, b2Fixture* fb) {
+    Collider* a = colliderOf(fa);
+    Collider* b = colliderOf(fb);
+    if (!a || !b) return;
+    events_.push_back({kind, &a->gameObject(), &a->attachedObject(), &b->gameObject(),
+                       &b->attachedObject()});
+}
+
+void Physics::deliver(ContactKind kind, GameObject* receiver, GameObject* other) {
+    for (std::size_t i = 0; i < receiver->components().size(); ++i) {
+        if (!receiver->live()) return;
+        Component* c = receiver->components()[i].get();
+        switch (kind) {
+            case ContactKind::CollisionEnter: c->onCollisionEnter(*other); break;
+            case ContactKind::CollisionExit: c->onCollisionExit(*other); break;
+            case ContactKind::TriggerStay: c->onTriggerStay(*other); break;
+            case ContactKind::TriggerExit: c->onTriggerExit(*other); break;
+        }
+    }
+}
+
+void Physics::dispatchContacts() {
+    while (!events_.empty()) {
+        std::vector<ContactEvent> events;
+        events.swap(events_);
+        for (const auto& e : events) {
+            // Stays only while both sides are still in the world.
+            if (e.kind == ContactKind::TriggerStay && (!e.a->live() || !e.b->live())) continue;
+            if (e.a->live()) deliver(e.kind, e.a, e.b);
+            if (e.aBody != e.a && e.aBody->live()) deliver(e.kind, e.aBody, e.b);
+            if (e.b->live()) deliver(e.kind, e.b, e.a);
+            if (e.bBody != e.b && e.bBody->live()) deliver(e.kind, e.bBody, e.a);
+        }
+    }
+}
+
+std::vector<QueryHit> Physics::queryShape(const b2Shape& shape, const b2AABB& box, bool firstOnly) {
+    syncTransforms();
+    struct Callback : b2QueryCallback {
+        const b2Shape* shape;
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    } cb;
+    cb.shape = &shape;
+    world_->QueryAABB(&cb, box);
+    std::vector<QueryHit> hits;
+    b2Transform identity;
+    identity.SetIdentity();
+    for (b2Fixture* f : cb.found) {
+        if (!b2TestOverlap(f->GetShape(), 0, &shape, 0, f->GetBody()->GetTransform(), identity))
+            continue;
+        Collider* c = colliderOf(f);
+        if (c) hits.push_back({c, &c->attachedObject()});
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const QueryHit& a, const QueryHit& b) { return a.collider->serial() < b.collider->serial(); });
+    if (firstOnly && hits.size() > 1) hits.resize(1);
+    return hits;
+}
+
+std::vector<QueryHit> Physics::overlapPointAll(Vec2 p) {
+    syncTransforms();
+    struct Callback : b2QueryCallback {
+        b2Vec2 p;
+        std::vector<QueryHit> hits;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->TestPoint(p))
+                if (Collider* c = colliderOf(f)) hits.push_back({c, &c->attachedObject()});
+            return true;
+        }
+    } cb;
+    cb.p = {p.x, p.y};
+    b2AABB box;
+    box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
+    box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
+    world_->QueryAABB(&cb, box);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const QueryHit& a, const QueryHit& b) {
+        return a.collider->serial() < b.collider->serial();
+    });
+    return cb.hits;
+}
+
+QueryHit Physics::overlapPoint(Vec2 p) {
+    auto all = overlapPointAll(p);
+    return all.empty() ? QueryHit{nullptr, nullptr} : all.front();
+}
+
+std::vector<QueryHit> Physics::overlapCircleAll(Vec2 c, float r) {
+    b2CircleShape circle;
+    circle.m_p = {c.x, c.y};
+    circle.m_radius = r;
+    b2AABB box;
+    box.lowerBound = {c.x - r, c.y - r};
+    box.upperBound = {c.x + r, c.y + r};
+    return queryShape(circle, box, false);
+}
+
+QueryHit Physics::overlapCircle(Vec2 c, float r) {
+    auto all = overlapCircleAll(c, r);
+    return all.empty() ? QueryHit{nullptr, nullptr} : all.front();
+}
+
+std::vector<QueryHit> Physics::overlapAreaAll(Vec2 a, Vec2 b) {
+    b2Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
+    b2Vec2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    b2PolygonShape poly;
+    poly.SetAsBox(std::max(kMinExtent, (hi.x - lo.x) * 0.5f), std::max(kMinExtent, (hi.y - lo.y) * 0.5f),
+                  {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, 0.0f);
+    b2AABB box;
+    box.lowerBound = lo;
+    box.upperBound = hi;
+    return queryShape(poly, box, false);
+}
+
+QueryHit Physics::overlapArea(Vec2 a, Vec2 b) {
+    auto all = overlapAreaAll(a, b);
+    return all.empty() ? QueryHit{nullptr, nullptr} : all.front();
+}
+
+std::size_t Physics::bodyCount() const { return static_cast<std::size_t>(world_->GetBodyCount()); }
+
+std::size_t Physics::fixtureCount() const {
+    std::size_t n = 0;
+    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#pragma once
+// Box2D behind the engine's components. 1 world unit = 1 metre.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/types.hpp"
+
+namespace engine {
+
+class Physics;
+
+enum class BodyType { Dynamic, Kinematic, Static };
+
+class RigidBody : public Behaviour<RigidBody> {
+public:
+    static constexpr std::string_view kTypeName = "RigidBody";
+    RigidBody() = default;
+    RigidBody(const RigidBody& o);
+    ~RigidBody() override;
+
+    BodyType bodyType = BodyType::Dynamic;
+    float gravityScale = 1.0f;
+    float linearDrag = 0.0f;
+    float angularDrag = 0.05f;
+    bool fixedRotation = false;
+    float mass = 0.0f;  // 0: from the colliders' density
+
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    void addForce(Vec2 force);  // continuous: accumulated and applied over the next step
+    float angularVelocity() const;
+    void setAngularVelocity(float w);
+    void setGravityScale(float g);
+    void setBodyType(BodyType t);
+    b2Body* body() const { return body_; }
+    void fields(Fields& f) const override;
+
+private:
+    friend class Physics;
+    b2Body* body_ = nullptr;
+    Physics* physics_ = nullptr;
+    Vec2 pendingVelocity_{};  // set before the body exists
+    Vec2 force_{};
+};
+
+class Collider : public Component {
+public:
+    Collider() = default;
+    Collider(const Collider& o);
+    ~Collider() override;
+
+    Vec2 offset{};
+    bool isTrigger = false;
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+    float density = 1.0f;
+    std::uint16_t categoryBits = 0x0001;
+    std::uint16_t maskBits = 0xFFFF;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    void setTrigger(bool trigger);
+    // The object the collider reports as hit: its rigid body's object, or its own.
+    GameObject& attachedObject() const;
+    b2Fixture* fixture() const { return fixture_; }
+    std::uint64_t serial() const { return serial_; }
+
+    virtual void makeShape(b2Shape*& out, b2PolygonShape& poly, b2CircleShape& circle,
+                           Vec2 centre, Vec2 scale) const = 0;
+
+protected:
+    void fieldsBase(Fields& f) const;
+
+private:
+    friend class Physics;
+    bool owner_live() const;
+    bool enabled_ = true;
+    b2Fixture* fixture_ = nullptr;
+    b2Body* attachedBody_ = nullptr;
+    Physics* physics_ = nullptr;
+    std::uint64_t serial_ = 0;
+};
+
+template <typename T>
+class ColliderOf : public Collider {
+public:
+    std::string_view typeName() const override { return T::kTypeName; }
+    std::unique_ptr<Component> cloneComponent() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+class BoxCollider : public ColliderOf<BoxCollider> {
+public:
+    static constexpr std::string_view kTypeName = "BoxCollider";
+    BoxCollider() = default;
+    explicit BoxCollider(Vec2 sz, bool trigger = false) : size(sz) { isTrigger = trigger; }
+    Vec2 size{1, 1};
+    void makeShape(b2Shape*& out, b2PolygonShape& poly, b2CircleShape& circle, Vec2 centre,
+                   Vec2 scale) const override;
+    void fields(Fields& f) const override;
+};
+
+class CircleCollider : public ColliderOf<CircleCollider> {
+public:
+    static constexpr std::string_view kTypeName = "CircleCollider";
+    CircleCollider() = default;
+    explicit CircleCollider(float r, bool trigger = false) : radius(r) { isTrigger = trigger; }
+    float radius = 0.5f;
+    void makeShape(b2Shape*& out, b2PolygonShape& poly, b2CircleShape& circle, Vec2 centre,
+                   Vec2 scale) const override;
+    void fields(Fields& f) const override;
+};
+
+struct QueryHit {
+    Collider* collider;
+    GameObject* object;  // the collider's attached object
+};
+
+enum class ContactKind { CollisionEnter, CollisionExit, TriggerStay, TriggerExit };
+
+class Physics {
+public:
+    static constexpr float kStep = 0.02f;
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
+    Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+    ~Physics();
+
+    b2World& world() { return *world_; }
+    Vec2 gravity() const;
+    void setGravity(Vec2 g);
+
+    // Object lifecycle.
+    void addObject(GameObject& root);    // subtree became live: bodies first, then colliders
+    void addObjects(const std::vector<GameObject*>& objs);  // each object alone
+    void removeObject(GameObject& root); // subtree left the world or went inactive
+    void componentAdded(Component& c);   // to a live object
+    void syncTransforms();               // moved objects re-create fixtures / move bodies
+
+    // One fixed step; queues contacts for dispatch.
+    void step();
+    void dispatchContacts();
+
+    // Queries: active, enabled colliders including triggers; results in creation order.
+    QueryHit overlapPoint(Vec2 p);
+    std::vector<QueryHit> overlapPointAll(Vec2 p);
+    QueryHit overlapCircle(Vec2 c, float r);
+    std::vector<QueryHit> overlapCircleAll(Vec2 c, float r);
+    QueryHit overlapArea(Vec2 a, Vec2 b);
+    std::vector<QueryHit> overlapAreaAll(Vec2 a, Vec2 b);
+
+    std::size_t bodyCount() const;
+    std::size_t fixtureCount() const;
+    b2Body* staticBody() const { return static_; }
+    void markDirty(GameObject& obj);
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+    class Listener;
+    struct ContactEvent {
+        ContactKind kind;
+        GameObject* a;      // collider's own object
+        GameObject* aBody;  // its attached object (may equal a)
+        GameObject* b;
+        GameObject* bBody;
+    };
+    void createBody(RigidBody& rb);
+    void destroyBody(RigidBody& rb);
+    void createFixture(Collider& c);
+    void destroyFixture(Collider& c);
+    RigidBody* bodyFor(GameObject& obj) const;
+    std::vector<QueryHit> queryShape(const b2Shape& shape, const b2AABB& box, bool firstOnly);
+    void queue(ContactKind kind, b2Fixture* a, b2Fixture* b);
+    void deliver(ContactKind kind, GameObject* receiver, GameObject* other);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    b2Body* static_ = nullptr;
+    std::uint64_t nextSerial_ = 1;
+    std::vector<ContactEvent> events_;
+    std::vector<GameObject*> dirty_;
+    std::vector<RigidBody*> bodies_;
+    bool stepping_ = false;
+};
+
+}  // namespace engine

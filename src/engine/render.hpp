@@ -1,0 +1,52 @@
+#pragma once
+// World rendering components: sprites, world text, the orthographic camera.
+#include <string>
+#include <string_view>
+
+#include "engine/draw_list.hpp"
+#include "engine/game_object.hpp"
+#include "engine/sprite_atlas.hpp"
+
+namespace engine {
+
+inline constexpr float kPixelsPerUnit = 10.0f;
+
+class SpriteRenderer : public Behaviour<SpriteRenderer> {
+public:
+    static constexpr std::string_view kTypeName = "SpriteRenderer";
+    SpriteRenderer() = default;
+    explicit SpriteRenderer(SpriteId s, int order = 0) : sprite(s), sortingOrder(order) {}
+    SpriteId sprite = kNoSprite;
+    Color color;
+    int sortingOrder = 0;
+    bool flipX = false;
+    bool enabled = true;
+    void fields(Fields& f) const override;
+};
+
+// Text drawn in the world (signs).
+class TextMesh : public Behaviour<TextMesh> {
+public:
+    static constexpr std::string_view kTypeName = "TextMesh";
+    std::string text;
+    float characterSize = 0.5f;  // glyph height in world units
+    Color color = Color::white();
+    int sortingOrder = 10;
+    Vec2 offset{};
+    void fields(Fields& f) const override { f("text", text); }
+};
+
+class Camera : public Behaviour<Camera> {
+public:
+    static constexpr std::string_view kTypeName = "Camera";
+    float orthographicSize = 5.0f;  // half the visible height in world units
+    Color background = Color::rgba8(110, 170, 235);
+
+    // Screen pixels (y down) of the current window <-> world units.
+    Vec2 screenToWorld(Vec2 screen) const;
+    Vec2 worldToScreen(Vec2 world) const;
+    float pixelsPerWorldUnit() const;
+    void fields(Fields& f) const override { f("size", orthographicSize); }
+};
+
+}  // namespace engine

@@ -1,0 +1,362 @@
+#include "engine/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/engine.hpp"
+
+namespace engine {
+
+namespace {
+constexpr double kClockSlack = 1e-9;  // float clocks summed frame by frame
+
+template <typename F>
+void forEachInTree(GameObject& obj, F&& f) {
+    f(obj);
+    for (std::size_t i = 0; i < obj.children().size(); ++i) forEachInTree(*obj.children()[i], f);
+}
+
+// Objects of the subtree that are live given that the root is (pre-order).
+template <typename F>
+void forEachActiveBelow(GameObject& obj, F&& f) {
+    f(obj);
+    for (std::size_t i = 0; i < obj.children().size(); ++i) {
+        GameObject* c = obj.children()[i];
+        if (c->activeSelf()) forEachActiveBelow(*c, f);
+    }
+}
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name, int index)
+    : engine_(&engine), name_(std::move(name)), index_(index), physics_(std::make_unique<Physics>()) {}
+
+Scene::~Scene() {
+    for (auto& e : routines_)
+        if (e.handle) e.handle.destroy();
+    routines_.clear();
+    // Components go first so that colliders and bodies leave the world before it is destroyed.
+    for (auto& o : owned_) o->components_.clear();
+    owned_.clear();
+}
+
+GameObject& Scene::newObject(std::string name, bool inWorld) {
+    owned_.push_back(std::make_unique<GameObject>(*this, nextId_++, std::move(name)));
+    GameObject& obj = *owned_.back();
+    obj.template_ = !inWorld;
+    if (inWorld)
+        world_.push_back(&obj);
+    else
+        templates_.push_back(&obj);
+    return obj;
+}
+
+GameObject& Scene::create(std::string name, GameObject* parent) {
+    bool inWorld = !(parent && parent->isTemplate());
+    GameObject& obj = newObject(std::move(name), inWorld);
+    if (parent) {
+        obj.parent_ = parent;
+        parent->children_.push_back(&obj);
+    }
+    if (!building_ && obj.live()) activateTree(obj);
+    return obj;
+}
+
+GameObject& Scene::createTemplate(std::string name, bool active) {
+    GameObject& obj = newObject(std::move(name), false);
+    obj.active_ = active;
+    return obj;
+}
+
+GameObject& Scene::copyTree(const GameObject& original, RefMap& map, bool inWorld) {
+    GameObject& copy = newObject(original.name, inWorld);
+    map[&original] = &copy;
+    copy.tag = original.tag;
+    copy.active_ = original.active_;
+    copy.local_ = original.local_;
+    copy.scale_ = original.scale_;
+    copy.rotation_ = original.rotation_;
+    for (auto& c : original.components_) {
+        auto clone = c->cloneComponent();
+        clone->owner_ = &copy;
+        copy.components_.push_back(std::move(clone));
+    }
+    for (auto* child : original.children_) {
+        GameObject& cc = copyTree(*child, map, inWorld);
+        cc.parent_ = &copy;
+        copy.children_.push_back(&cc);
+    }
+    return copy;
+}
+
+GameObject& Scene::instantiate(const GameObject& original, Vec3 position) {
+    return instantiate(original, position, nullptr);
+}
+
+GameObject& Scene::instantiate(const GameObject& original, Vec3 position, GameObject* parent) {
+    RefMap map;
+    GameObject& copy = copyTree(original, map, true);
+    copy.name = original.name + "(Clone)";
+    for (auto& [from, to] : map)
+        for (auto& c : to->components_) c->remapReferences(map);
+    copy.local_ = position;
+    if (parent) {
+        copy.parent_ = parent;
+        parent->children_.push_back(&copy);
+        copy.setPosition(position);
+    }
+    if (!building_ && copy.live()) activateTree(copy);
+    return copy;
+}
+
+void Scene::activateTree(GameObject& root) {
+    physics_->addObject(root);
+    std::vector<GameObject*> objs;
+    forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
+    for (GameObject* o : objs) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->live()) break;
+            Component* c = o->components_[i].get();
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+            if (!c->started_ && !c->startQueued_) {
+                c->startQueued_ = true;
+                startQueue_.push_back(c);
+            }
+        }
+    }
+}
+
+void Scene::deactivateTree(GameObject& root, bool /*removing*/) {
+    std::vector<GameObject*> objs;
+    forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
+    for (GameObject* o : objs) {
+        cancelRoutinesOf(*o);
+        for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->onDisable();
+    }
+    physics_->removeObject(root);
+}
+
+void Scene::onActivationChanged(GameObject& obj, bool nowActive) {
+    if (building_ || obj.isTemplate()) return;
+    if (nowActive)
+        activateTree(obj);
+    else
+        deactivateTree(obj, false);
+}
+
+void Scene::onComponentAdded(GameObject& obj, Component& c) {
+    if (building_ || !obj.live()) return;
+    physics_->componentAdded(c);
+    c.awoken_ = true;
+    c.awake();
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void Scene::destroy(GameObject& obj) {
+    if (obj.destroyed_) return;
+    if (obj.live()) deactivateTree(obj, true);
+    forEachInTree(obj, [](GameObject& o) { o.destroyed_ = true; });
+    if (obj.parent_) {
+        std::erase(obj.parent_->children_, &obj);
+        obj.parent_ = nullptr;
+    }
+    toFree_.push_back(&obj);
+}
+
+void Scene::destroy(GameObject& obj, double seconds) {
+    delayedDestroy_.push_back({&obj, engine_->time.time + seconds});
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    for (auto* o : world_)
+        if (o->name == name && o->live()) return o;
+    return nullptr;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    for (auto* o : world_)
+        if (o->tag == tag && o->live()) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto* o : world_)
+        if (o->tag == tag && o->live()) out.push_back(o);
+    return out;
+}
+
+GameObject* Scene::mainCamera() const {
+    if (mainCamera_ && mainCamera_->live() && mainCamera_->tag == "MainCamera") return mainCamera_;
+    mainCamera_ = findWithTag("MainCamera");
+    return mainCamera_;
+}
+
+std::size_t Scene::liveObjectCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(world_.begin(), world_.end(), [](auto* o) { return o->live(); }));
+}
+
+void Scene::runAwakeForAll() {
+    building_ = false;
+    std::vector<GameObject*> live;
+    for (auto* o : world_)
+        if (o->live()) live.push_back(o);
+    physics_->addObjects(live);
+    for (auto* o : live) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->live()) break;
+            Component* c = o->components_[i].get();
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+            if (!c->started_ && !c->startQueued_) {
+                c->startQueued_ = true;
+                startQueue_.push_back(c);
+            }
+        }
+    }
+}
+
+void Scene::runStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Component*> queue;
+        queue.swap(startQueue_);
+        for (Component* c : queue) {
+            c->startQueued_ = false;
+            if (c->started_ || !c->owner_->live()) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void Scene::runUpdates() {
+    std::size_t n = world_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject* o = world_[i];
+        if (!o->live()) continue;
+        std::size_t m = o->components_.size();
+        for (std::size_t k = 0; k < m && k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->started_ && c->hasUpdate()) c->update();
+            if (!o->live()) break;
+        }
+    }
+}
+
+void Scene::runFixedUpdates() {
+    std::size_t n = world_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject* o = world_[i];
+        if (!o->live()) continue;
+        std::size_t m = o->components_.size();
+        for (std::size_t k = 0; k < m && k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->started_ && c->hasFixedUpdate()) c->fixedUpdate();
+            if (!o->live()) break;
+        }
+    }
+}
+
+void Scene::addRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    if (h.done() || !owner.owner_ || !owner.owner_->live()) {
+        h.destroy();
+        return;
+    }
+    routines_.push_back({h, &owner, owner.owner_, false});
+}
+
+void Scene::cancelRoutinesOf(GameObject& obj) {
+    for (auto& e : routines_) {
+        if (e.object != &obj || e.cancelled) continue;
+        e.cancelled = true;
+        if (e.handle && e.handle != running_) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+    }
+}
+
+void Scene::stopRoutines(const Component& owner) {
+    for (auto& e : routines_) {
+        if (e.owner != &owner || e.cancelled) continue;
+        e.cancelled = true;
+        if (e.handle && e.handle != running_) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+    }
+}
+
+std::size_t Scene::routineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e.cancelled; }));
+}
+
+void Scene::resumeRoutines() {
+    const Time& t = engine_->time;
+    std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (routines_[i].cancelled) continue;
+        Routine::Handle h = routines_[i].handle;
+        const auto& p = h.promise();
+        bool ready = t.frameCount > p.startFrame;
+        if (p.wait == WaitKind::Scaled) ready = ready && t.time + kClockSlack >= p.until;
+        if (p.wait == WaitKind::Realtime) ready = ready && t.unscaledTime + kClockSlack >= p.until;
+        if (!ready) continue;
+        running_ = h;
+        h.resume();
+        running_ = {};
+        if (routines_[i].cancelled || h.done()) {
+            h.destroy();
+            routines_[i].handle = {};
+            routines_[i].cancelled = true;
+        }
+    }
+    std::erase_if(routines_, [](const RoutineEntry& e) { return e.cancelled && !e.handle; });
+}
+
+void Scene::endOfFrame() {
+    if (!delayedDestroy_.empty()) {
+        std::vector<PendingDestroy> due;
+        double now = engine_->time.time + kClockSlack;
+        std::erase_if(delayedDestroy_, [&](const PendingDestroy& d) {
+            if (d.at > now) return false;
+            due.push_back(d);
+            return true;
+        });
+        for (auto& d : due)
+            if (!d.obj->destroyed()) destroy(*d.obj);
+    }
+    if (toFree_.empty()) return;
+    std::vector<GameObject*> roots;
+    roots.swap(toFree_);
+    std::erase_if(startQueue_, [](Component* c) { return c->owner_->destroyed(); });
+    for (auto& e : routines_)
+        if (e.object->destroyed() && e.handle) {
+            e.handle.destroy();
+            e.handle = {};
+            e.cancelled = true;
+        }
+    std::erase_if(routines_, [](const RoutineEntry& e) { return e.cancelled && !e.handle; });
+    for (GameObject* root : roots) {
+        std::vector<GameObject*> all;
+        forEachInTree(*root, [&](GameObject& o) { all.push_back(&o); });
+        // The shells stay until the scene ends so that stale pointers read as destroyed.
+        for (GameObject* o : all) {
+            o->components_.clear();
+            o->children_.clear();
+        }
+    }
+    std::erase_if(world_, [](GameObject* o) { return o->destroyed(); });
+}
+
+}  // namespace engine

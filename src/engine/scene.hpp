@@ -1,0 +1,109 @@
+#pragma once
+// A scene: its objects (world and templates), physics world and routine scheduler.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/physics.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int index);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    int index() const { return index_; }
+    Engine& engine() const { return *engine_; }
+    Physics& physics() { return *physics_; }
+
+    // An active object in the world (under parent when given).
+    GameObject& create(std::string name, GameObject* parent = nullptr);
+    // A template: held by the scene outside the world, inactive unless told otherwise.
+    GameObject& createTemplate(std::string name, bool active = false);
+    // Deep copy named name + "(Clone)", without parent, at position; inactive if the template is.
+    GameObject& instantiate(const GameObject& original, Vec3 position);
+    GameObject& instantiate(const GameObject& original, Vec3 position, GameObject* parent);
+    // Takes the object and its children out of the world now; frees them at the end of the frame.
+    void destroy(GameObject& obj);
+    // The same after seconds of game time.
+    void destroy(GameObject& obj, double seconds);
+
+    // Active world objects only.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* mainCamera() const;
+    // Every world object in creation order, active or not.
+    const std::vector<GameObject*>& worldObjects() const { return world_; }
+    std::size_t liveObjectCount() const;
+
+    // Is this pointer a live object of this scene (not removed)?
+    bool alive(const GameObject* obj) const { return obj && !obj->destroyed(); }
+
+    // Frame steps, called by the engine.
+    void runAwakeForAll();  // after building
+    void runStarts();
+    void runUpdates();
+    void runFixedUpdates();
+    void resumeRoutines();
+    void endOfFrame();
+
+    // Routines.
+    void addRoutine(Component& owner, Routine routine);
+    void stopRoutines(const Component& owner);
+    std::size_t routineCount() const;
+
+    // Internal: activation changes from GameObject.
+    void onActivationChanged(GameObject& obj, bool nowActive);
+    void onComponentAdded(GameObject& obj, Component& c);
+    bool building() const { return building_; }
+    void setBuilding(bool b) { building_ = b; }
+
+private:
+    friend class GameObject;
+    GameObject& newObject(std::string name, bool inWorld);
+    GameObject& copyTree(const GameObject& original, RefMap& map, bool inWorld);
+    void activateTree(GameObject& obj);
+    void deactivateTree(GameObject& obj, bool removing);
+    void cancelRoutinesOf(GameObject& obj);
+
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Component* owner;
+        GameObject* object;
+        bool cancelled = false;
+    };
+    struct PendingDestroy {
+        GameObject* obj;
+        double at;
+    };
+
+    Engine* engine_;
+    std::string name_;
+    int index_;
+    std::unique_ptr<Physics> physics_;
+    std::uint64_t nextId_ = 1;
+    bool building_ = false;
+    std::vector<std::unique_ptr<GameObject>> owned_;  // every object ever made, by id order
+    std::vector<GameObject*> world_;                 // world objects in creation order
+    std::vector<GameObject*> templates_;
+    std::vector<Component*> startQueue_;
+    std::vector<RoutineEntry> routines_;
+    Routine::Handle running_{};
+    std::vector<PendingDestroy> delayedDestroy_;
+    std::vector<GameObject*> toFree_;
+    mutable GameObject* mainCamera_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,338 @@
+#include "platform/sdl/painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr const char* kFontFile = BLOCKHOUSE_FONT_DIR "/DejaVuSans-Bold.ttf";
+constexpr const char* kWhiteRegion = "ui:white";
+constexpr int kMaxFontPx = 512;
+// Nine-slice borders never grow beyond this many screen pixels per art pixel at 720 lines, so
+// large panels keep the same frame thickness as small ones.
+constexpr float kNineSliceScaleAt720 = 4.0f;
+
+Uint8 channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color toSdl(const engine::Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+TexturePtr textureFrom(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    SurfacePtr owned(surface);
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
+    if (texture) {
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    }
+    return texture;
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas)
+    : renderer_(renderer), atlas_(atlas) {
+    const bool atlasValid =
+        atlas.width > 0 && atlas.height > 0 &&
+        atlas.pixels.size() == static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height);
+    if (atlasValid) {
+        atlasTexture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STATIC, atlas.width, atlas.height));
+        if (atlasTexture_) {
+            SDL_UpdateTexture(atlasTexture_.get(), nullptr, atlas.pixels.data(),
+                              atlas.width * static_cast<int>(sizeof(std::uint32_t)));
+            SDL_SetTextureBlendMode(atlasTexture_.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(atlasTexture_.get(), SDL_ScaleModeNearest);
+        } else {
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "atlas texture %dx%d: %s", atlas.width,
+                        atlas.height, SDL_GetError());
+        }
+    }
+
+    // Fills sample one white texel; from the atlas when it has one, so they batch with sprites.
+    const engine::SpriteRegion* white = atlas.region(atlas.find(kWhiteRegion));
+    if (atlasTexture_ && white != nullptr && white->w > 0 && white->h > 0) {
+        const int cx = white->x + white->w / 2;
+        const int cy = white->y + white->h / 2;
+        if (cx < atlas.width && cy < atlas.height && atlas.pixel(cx, cy) == 0xFFFFFFFFu) {
+            whiteU_ = (static_cast<float>(cx) + 0.5f) / static_cast<float>(atlas.width);
+            whiteV_ = (static_cast<float>(cy) + 0.5f) / static_cast<float>(atlas.height);
+            fillTexture_ = atlasTexture_.get();
+        }
+    }
+    if (fillTexture_ == nullptr) {
+        whiteTexture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STATIC, 1, 1));
+        if (whiteTexture_) {
+            const std::uint32_t pixel = 0xFFFFFFFFu;
+            SDL_UpdateTexture(whiteTexture_.get(), nullptr, &pixel, sizeof(pixel));
+            SDL_SetTextureBlendMode(whiteTexture_.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(whiteTexture_.get(), SDL_ScaleModeNearest);
+        }
+        whiteU_ = whiteV_ = 0.5f;
+        fillTexture_ = whiteTexture_.get();
+    }
+}
+
+Painter::~Painter() = default;
+
+float Painter::nineSliceCorner(const engine::SpriteRegion& region, const engine::Rect& rect,
+                               int listHeight) {
+    if (region.border <= 0 || region.w <= 0 || region.h <= 0) return 0.0f;
+    // The whole number of screen pixels per art pixel at which the region fits the rect...
+    const float fit = std::floor(std::min(rect.w / static_cast<float>(region.w),
+                                          rect.h / static_cast<float>(region.h)));
+    // ...but no coarser than the UI's pixel size, so big panels do not get huge frames.
+    const float cap = std::max(1.0f, std::round(static_cast<float>(listHeight) / 720.0f *
+                                                kNineSliceScaleAt720));
+    const float scale = std::clamp(fit, 1.0f, cap);
+    const float corner = static_cast<float>(region.border) * scale;
+    return std::min(corner, std::min(rect.w, rect.h) / 2.0f);
+}
+
+void Painter::paint(const engine::DrawList& list) {
+    stats_ = {};
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (list.width > 0 && list.height > 0 && (outW != list.width || outH != list.height)) {
+        SDL_RenderSetScale(renderer_, static_cast<float>(outW) / static_cast<float>(list.width),
+                           static_cast<float>(outH) / static_cast<float>(list.height));
+    } else {
+        SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    }
+    const SDL_Color clear = toSdl(list.clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+
+    for (const engine::DrawCmd& cmd : list.cmds) {
+        switch (cmd.kind) {
+            case engine::DrawKind::Sprite:
+                addSprite(cmd);
+                break;
+            case engine::DrawKind::NineSlice:
+                addNineSlice(cmd, list.height);
+                break;
+            case engine::DrawKind::Fill:
+                addFill(cmd);
+                break;
+            case engine::DrawKind::Text:
+                flush();
+                drawText(cmd);
+                break;
+        }
+    }
+    flush();
+}
+
+void Painter::useTexture(SDL_Texture* texture) {
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+}
+
+void Painter::flush() {
+    if (!indices_.empty()) {
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++stats_.geometryCalls;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Painter::addQuad(const engine::Rect& dst, float u0, float v0, float u1, float v1,
+                      SDL_Color color, float angle, float cx, float cy) {
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_FPoint corners[4] = {
+        {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+    if (angle != 0.0f) {
+        // y points down, so this turns clockwise on screen.
+        const float radians = angle * static_cast<float>(M_PI) / 180.0f;
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        for (SDL_FPoint& p : corners) {
+            const float dx = p.x - cx;
+            const float dy = p.y - cy;
+            p = {cx + dx * c - dy * s, cy + dx * s + dy * c};
+        }
+    }
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], color, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    ++stats_.quads;
+}
+
+void Painter::addSprite(const engine::DrawCmd& cmd) {
+    const engine::SpriteRegion* region = atlas_.region(cmd.sprite);
+    if (region == nullptr || !atlasTexture_ || cmd.color.a <= 0.0f) return;
+    useTexture(atlasTexture_.get());
+    const auto aw = static_cast<float>(atlas_.width);
+    const auto ah = static_cast<float>(atlas_.height);
+    float u0 = static_cast<float>(region->x) / aw;
+    float u1 = static_cast<float>(region->x + region->w) / aw;
+    float v0 = static_cast<float>(region->y) / ah;
+    float v1 = static_cast<float>(region->y + region->h) / ah;
+    if (cmd.flipX) std::swap(u0, u1);
+    if (cmd.flipY) std::swap(v0, v1);
+    addQuad(cmd.rect, u0, v0, u1, v1, toSdl(cmd.color), cmd.angle, cmd.rect.x + cmd.rect.w / 2,
+            cmd.rect.y + cmd.rect.h / 2);
+}
+
+void Painter::addNineSlice(const engine::DrawCmd& cmd, int listHeight) {
+    const engine::SpriteRegion* region = atlas_.region(cmd.sprite);
+    if (region == nullptr || region->border <= 0) {
+        addSprite(cmd);
+        return;
+    }
+    if (!atlasTexture_ || cmd.color.a <= 0.0f) return;
+    useTexture(atlasTexture_.get());
+    const float corner = nineSliceCorner(*region, cmd.rect, listHeight);
+    const float cornerX = std::min(corner, cmd.rect.w / 2);
+    const float cornerY = std::min(corner, cmd.rect.h / 2);
+    const int bx = std::min(region->border, region->w / 2);
+    const int by = std::min(region->border, region->h / 2);
+
+    const engine::Rect& r = cmd.rect;
+    const float dx[4] = {r.x, r.x + cornerX, r.x + r.w - cornerX, r.x + r.w};
+    const float dy[4] = {r.y, r.y + cornerY, r.y + r.h - cornerY, r.y + r.h};
+    const auto aw = static_cast<float>(atlas_.width);
+    const auto ah = static_cast<float>(atlas_.height);
+    const float su[4] = {static_cast<float>(region->x) / aw, static_cast<float>(region->x + bx) / aw,
+                         static_cast<float>(region->x + region->w - bx) / aw,
+                         static_cast<float>(region->x + region->w) / aw};
+    const float sv[4] = {static_cast<float>(region->y) / ah, static_cast<float>(region->y + by) / ah,
+                         static_cast<float>(region->y + region->h - by) / ah,
+                         static_cast<float>(region->y + region->h) / ah};
+    const SDL_Color color = toSdl(cmd.color);
+    const float cx = r.x + r.w / 2;
+    const float cy = r.y + r.h / 2;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            // A mirrored panel takes its columns (rows) from the opposite side, reversed.
+            const float u0 = cmd.flipX ? su[3 - col] : su[col];
+            const float u1 = cmd.flipX ? su[2 - col] : su[col + 1];
+            const float v0 = cmd.flipY ? sv[3 - row] : sv[row];
+            const float v1 = cmd.flipY ? sv[2 - row] : sv[row + 1];
+            addQuad({dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]}, u0, v0, u1,
+                    v1, color, cmd.angle, cx, cy);
+        }
+    }
+}
+
+void Painter::addFill(const engine::DrawCmd& cmd) {
+    if (fillTexture_ == nullptr || cmd.color.a <= 0.0f) return;
+    useTexture(fillTexture_);
+    addQuad(cmd.rect, whiteU_, whiteV_, whiteU_, whiteV_, toSdl(cmd.color), cmd.angle,
+            cmd.rect.x + cmd.rect.w / 2, cmd.rect.y + cmd.rect.h / 2);
+}
+
+Painter::Fonts* Painter::fonts(int px) {
+    if (Fonts* found = fonts_.find(px)) return found;
+    Fonts f;
+    f.fill.reset(TTF_OpenFont(kFontFile, px));
+    f.outline.reset(TTF_OpenFont(kFontFile, px));
+    if (!f.fill || !f.outline) {
+        if (!fontWarned_) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "font %s: %s", kFontFile, TTF_GetError());
+            fontWarned_ = true;
+        }
+        return nullptr;
+    }
+    // Thick enough to read on any background, thin enough to keep small text open.
+    f.outlinePx = std::max(1, static_cast<int>(std::lround(px / 14.0)));
+    TTF_SetFontOutline(f.outline.get(), f.outlinePx);
+    return &fonts_.put(px, std::move(f));
+}
+
+Painter::TextBlock* Painter::textBlock(const std::string& text, int px, bool outline) {
+    std::string key = std::to_string(px);
+    key += outline ? 'o' : '-';
+    key += text;
+    if (TextBlock* found = texts_.find(key)) return found;
+    ++stats_.textCacheMisses;
+    Fonts* f = fonts(px);
+    if (f == nullptr) return nullptr;
+    TextBlock block;
+    block.lineSkip = TTF_FontLineSkip(f->fill.get());
+    block.fontHeight = TTF_FontHeight(f->fill.get());
+    block.outlinePx = outline ? f->outlinePx : 0;
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::string_view lineText : splitLines(text)) {
+        TextLine line;
+        if (!lineText.empty()) {
+            const std::string s(lineText);
+            line.fill = textureFrom(renderer_, TTF_RenderUTF8_Blended(f->fill.get(), s.c_str(), white));
+            if (line.fill) SDL_QueryTexture(line.fill.get(), nullptr, nullptr, &line.fillW, &line.fillH);
+            if (outline) {
+                line.outline =
+                    textureFrom(renderer_, TTF_RenderUTF8_Blended(f->outline.get(), s.c_str(), white));
+                if (line.outline) {
+                    SDL_QueryTexture(line.outline.get(), nullptr, nullptr, &line.outlineW,
+                                     &line.outlineH);
+                }
+            }
+        }
+        block.lines.push_back(std::move(line));
+    }
+    return &texts_.put(key, std::move(block));
+}
+
+void Painter::drawText(const engine::DrawCmd& cmd) {
+    const int px = std::min(kMaxFontPx, static_cast<int>(std::lround(cmd.fontPx)));
+    if (cmd.text.empty() || px < 1 || cmd.color.a <= 0.0f) return;
+    TextBlock* block = textBlock(cmd.text, px, cmd.outline);
+    if (block == nullptr) return;
+    ++stats_.textDraws;
+
+    const int count = static_cast<int>(block->lines.size());
+    const int blockH = (count - 1) * block->lineSkip + block->fontHeight;
+    const int top = static_cast<int>(std::lround(cmd.rect.y + (cmd.rect.h - blockH) / 2.0f));
+    const SDL_Color fill = toSdl(cmd.color);
+    engine::Color edge = cmd.outlineColor;
+    edge.a *= cmd.color.a;  // a fading text fades its outline with it
+    const SDL_Color outline = toSdl(edge);
+    const int o = block->outlinePx;
+
+    for (int i = 0; i < count; ++i) {
+        const TextLine& line = block->lines[static_cast<std::size_t>(i)];
+        if (!line.fill) continue;
+        float x = cmd.rect.x;
+        if (cmd.align == engine::TextAlign::Center) x += (cmd.rect.w - static_cast<float>(line.fillW)) / 2;
+        if (cmd.align == engine::TextAlign::Right) x += cmd.rect.w - static_cast<float>(line.fillW);
+        const int left = static_cast<int>(std::lround(x));
+        const int y = top + i * block->lineSkip;
+        if (line.outline && outline.a > 0) {
+            // The outlined glyphs are larger by the outline on every side.
+            SDL_SetTextureColorMod(line.outline.get(), outline.r, outline.g, outline.b);
+            SDL_SetTextureAlphaMod(line.outline.get(), outline.a);
+            const SDL_Rect dst{left - o, y - o, line.outlineW, line.outlineH};
+            SDL_RenderCopy(renderer_, line.outline.get(), nullptr, &dst);
+        }
+        SDL_SetTextureColorMod(line.fill.get(), fill.r, fill.g, fill.b);
+        SDL_SetTextureAlphaMod(line.fill.get(), fill.a);
+        const SDL_Rect dst{left, y, line.fillW, line.fillH};
+        SDL_RenderCopy(renderer_, line.fill.get(), nullptr, &dst);
+    }
+}
+
+}  // namespace platform
