@@ -1,1 +1,8 @@
-int main() { return 0; }
+#include "app/game_app.hpp"
+#include "app/options.hpp"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    if (auto code = app::parseOptions(argc, argv, options)) return *code;
+    return app::run(options);
+}

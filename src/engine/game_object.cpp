@@ -1,6 +1,7 @@
 #include "engine/game_object.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/physics.hpp"
 #include "engine/scene.hpp"
 
 namespace engine {
@@ -140,6 +141,17 @@ Component* GameObject::componentByName(std::string_view typeName) const {
     for (auto& c : components_)
         if (c->typeName() == typeName) return c.get();
     return nullptr;
+}
+
+void GameObject::removeComponent(Component* c) {
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it == components_.end()) return;
+    if (!template_) {
+        c->stopRoutines();
+        if (auto* col = dynamic_cast<Collider*>(c)) col->setEnabled(false);
+    }
+    components_.erase(it);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -188,6 +188,8 @@ public:
         return nullptr;
     }
     Component* componentByName(std::string_view typeName) const;
+    // Removes and frees a component of this object (its routines end, colliders leave physics).
+    void removeComponent(Component* c);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Internal: called by the scene.

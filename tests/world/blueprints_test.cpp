@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <ostream>
 #include <ranges>
@@ -176,7 +177,7 @@ TEST_P(BlueprintsTest, DoorsWhereExpectedWithRoomAbove) {
     std::ranges::sort(expected);
     EXPECT_EQ(doors, expected);  // cells are sorted by column then row, as is `expected`
 
-    // A door is two cells tall: the cell above it must stay free.
+    // The cell above every door is left empty.
     for (const auto& [column, row, k] : doors) {
         const bool blocked = std::ranges::any_of(
             cells, [&](const BlueprintCell& c) { return c.column == column && c.row == row + 1; });

@@ -1,0 +1,69 @@
+#pragma once
+// Automation scripts: one command a line, "FRAME COMMAND ARGS...", '#' starts a comment.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/engine.hpp"
+
+namespace app {
+
+struct ScriptCommand {
+    int line = 0;
+    long frame = 0;
+    std::string name;
+    std::vector<std::string> args;
+    std::string rest;  // everything after the command word (for type)
+};
+
+struct ScriptError {
+    int line;
+    std::string message;
+};
+
+// Parses the whole script up front; the first malformed line is an error.
+std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::string& text);
+
+class ScriptRunner {
+public:
+    // Game-specific commands (e.g. ads-loaded) registered by the game.
+    using Handler = std::function<void(const ScriptCommand&)>;
+
+    ScriptRunner(engine::Engine& engine, std::vector<ScriptCommand> commands);
+    void setHandler(const std::string& name, Handler h) { handlers_[name] = std::move(h); }
+    // Runs the commands of this frame (before it starts) and feeds its input.
+    void beforeFrame(long frame);
+    void feed(engine::InputFrame& f);
+    bool quitRequested() const { return quit_; }
+    std::function<void(const std::string&)> onDump;
+    std::function<void(const std::string&)> onShot;
+    std::string lastError;
+
+private:
+    void run(const ScriptCommand& c);
+    std::optional<engine::Vec2> uiCentre(const std::string& name) const;
+    engine::Engine& engine_;
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
+    bool quit_ = false;
+    std::map<std::string, Handler> handlers_;
+    struct ScriptTouch {
+        std::int64_t id;
+        engine::Vec2 pos;
+        bool releaseNow;  // reported lifted this frame
+        int framesLeft;   // frames to stay down (-1: until up)
+    };
+    std::vector<ScriptTouch> touches_;
+    std::int64_t nextId_ = 100;
+    std::vector<engine::Key> keyTaps_;
+    bool held_[static_cast<int>(engine::Key::Count)] = {};
+};
+
+// Names accepted by the key command.
+std::optional<engine::Key> keyByName(const std::string& name);
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+// The state of a running game as JSON, for tests and for looking at a run afterwards.
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.hpp"
+
+namespace app {
+
+// Extra sections a game adds (e.g. what the ad seam was asked).
+using DumpExtension = std::function<void(engine::Engine&, nlohmann::json&)>;
+
+nlohmann::json dumpState(engine::Engine& engine, const DumpExtension& extend = {});
+
+}  // namespace app

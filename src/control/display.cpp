@@ -1,0 +1,164 @@
+#include "control/display.hpp"
+
+#include "control/camera_follow.hpp"
+#include "control/config.hpp"
+#include "control/game_settings.hpp"
+#include "engine/engine.hpp"
+#include "engine/render.hpp"
+
+namespace game {
+
+namespace {
+constexpr float kZoomSpeed = 0.075f;
+constexpr float kMinSize = 4.0f;
+constexpr float kMaxSize = 10.0f;
+constexpr float kCell = 1.6f;
+constexpr float kStartHeight = 3.2f;  // two cells above the surface block's centre
+constexpr int kTargetFrameRate = 60;
+}  // namespace
+
+display* display::of(engine::Scene& scene) {
+    engine::GameObject* cam = scene.mainCamera();
+    return cam ? cam->getComponent<display>() : nullptr;
+}
+
+bool display::inGameScene() const { return scene().name() == "Staza1"; }
+
+void display::awake() {
+    engine::Engine& e = engine();
+    if (e.platform.isAndroid()) e.platform.targetFrameRate = kTargetFrameRate;
+    if (scene().name() == "Menu") {
+        int done = e.settings.getInt(keys::houseCompleted, 0);
+        int scored = e.settings.getInt(keys::houseCompletedMax, 0);
+        if (averageHouseText) averageHouseText->text = std::to_string(done) + "/" + std::to_string(scored);
+        if (e.platform.isAndroid())
+            globalGame = std::string(config::kStorePageAndroid);
+        else if (e.platform.isIos())
+            globalGame = std::string(config::kStorePageIos);
+        return;
+    }
+    globalSound = e.settings.getInt(keys::globalSound, keys::kDefaultSound) == 1;
+    aSource = gameObject().getComponents<engine::AudioSource>();
+    dayCount = 1;
+    timerCount = kChallengeSeconds;
+    finished = false;
+}
+
+void display::start() {
+    if (!inGameScene()) return;
+    int selected = engine().settings.getInt(keys::globalSelected, keys::kDefaultSelected);
+    if (selected >= 1 && selected <= 3 && static_cast<std::size_t>(selected) <= characters.size())
+        selectedCharacter = characters[static_cast<std::size_t>(selected - 1)];
+    if (!selectedCharacter) return;
+    selectedCharacter->setActive(true);
+    player = selectedCharacter;
+    engine::Vec3 p = player->position();
+    float y = static_cast<float>(middleVisinaSpawning) * kCell + kStartHeight;
+    player->setPosition(engine::Vec3{p.x, y, 0.0f});
+    engine::GameObject& cam = gameObject();
+    cam.setPosition(engine::Vec3{p.x, y, cam.position().z});
+    if (auto* follow = cam.getComponent<cameraFollow>()) follow->player = selectedCharacter;
+    globalItemSelected = 0;
+    // The background tune follows the sound setting like the effects do.
+    if (aSource.size() > 1 && aSource[1]->clip && globalSound) aSource[1]->Play();
+}
+
+void display::update() {
+    if (!inGameScene()) return;
+    zoomStep();
+    adTimerStep();
+    dayNightStep();
+    movingItemMarker();
+    if (engine().input.touchCount() > 0) touchStep();
+}
+
+void display::zoomStep() {
+    auto* cam = gameObject().getComponent<engine::Camera>();
+    if (!cam) return;
+    float& size = cam->orthographicSize;
+    if (zoomIn) {
+        if (size > orthSize && size > kMinSize)
+            size -= kZoomSpeed;
+        else
+            zoomIn = false;
+    } else if (zoomOut) {
+        if (size < orthSize && size < kMaxSize)
+            size += kZoomSpeed;
+        else
+            zoomOut = false;
+    }
+}
+
+void display::adTimerStep() {
+    if (adTimer < kAdInterval) {
+        if (!adReady) adTimer += engine().time.deltaTime;
+    } else if (!adReady) {
+        adTimer = 0;
+        adReady = true;
+    }
+}
+
+void display::dayNightStep() {}
+
+void display::movingItemMarker() {
+    if (!movObjectIndicator || !movObjectIndicator->live()) return;
+    auto* cam = gameObject().getComponent<engine::Camera>();
+    if (!cam) return;
+    engine::Vec2 w = cam->screenToWorld(engine().input.pointerPosition());
+    movObjectIndicator->setPosition(engine::Vec3{w.x, w.y, 0.0f});
+}
+
+void display::touchStep() {}
+
+void display::playSound(int k) {
+    if (!globalSound || aSource.empty() || k < 0 || k >= static_cast<int>(soundClips.size())) return;
+    aSource[0]->clip = soundClips[static_cast<std::size_t>(k)];
+    aSource[0]->Play();
+}
+
+void display::remapReferences(const engine::RefMap& m) {
+    engine::remapRef(blocksFolder, m);
+    engine::remapRef(blockSenkaFolder, m);
+    engine::remapRef(player, m);
+}
+
+void display::fields(engine::Fields& f) const {
+    f("blocksFolder", blocksFolder);
+    f("blockSenkaFolder", blockSenkaFolder);
+    f("player", player);
+    f("globalItemSelected", globalItemSelected);
+    f("timerWeather", timerWeather);
+    f("timerCount", timerCount);
+    f("weatherTime", weatherTime);
+    f("dan", dan);
+    f("zombiesCount", zombiesCount);
+    f("movObjectIndex", movObjectIndex);
+    f("createdChestStuff", createdChestStuff);
+    f("dayCount", dayCount);
+    f("woodCountInInventory", woodCountInInventory);
+    f("psenicaCountInInventory", psenicaCountInInventory);
+    f("barutCountInInventory", barutCountInInventory);
+    f("ironCountInInventory", ironCountInInventory);
+    f("sandCountInInventory", sandCountInInventory);
+    f("stoneCountInInventory", stoneCountInInventory);
+    f("goldCountInInventory", goldCountInInventory);
+    f("diamondCountInInventory", diamondCountInInventory);
+    f("coalCountInInventory", coalCountInInventory);
+    f("adTimer", adTimer);
+    f("adReady", adReady);
+    f("selectedCharacter", selectedCharacter);
+    f("middleVisinaSpawning", middleVisinaSpawning);
+    f("globalSound", globalSound);
+    f("globalGame", globalGame);
+    f("zoomIn", zoomIn);
+    f("zoomOut", zoomOut);
+    f("finished", finished);
+    f("orthSize", orthSize);
+    f("blocks", static_cast<int>(blocks.size()));
+    f("items", static_cast<int>(items.size()));
+    f("dayText", dayText ? dayText->text : std::string());
+    f("clockText", clockText ? clockText->text : std::string());
+    f("averageHouseText", averageHouseText ? averageHouseText->text : std::string());
+}
+
+}  // namespace game

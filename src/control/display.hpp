@@ -1,0 +1,108 @@
+#pragma once
+// The game controller on the main camera: the hub of a game.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio.hpp"
+#include "engine/game_object.hpp"
+#include "engine/sprite_atlas.hpp"
+#include "engine/ui.hpp"
+
+namespace game {
+
+class display : public engine::GameBehaviour<display> {
+public:
+    static constexpr std::string_view kTypeName = "display";
+
+    engine::GameObject* blocksFolder = nullptr;
+    engine::GameObject* blockSenkaFolder = nullptr;
+    engine::GameObject* player = nullptr;
+    std::vector<engine::GameObject*> items;
+    std::vector<engine::GameObject*> blocks;
+    std::vector<engine::GameObject*> inventoryShortButtons;
+    engine::GameObject* invSelect = nullptr;
+    engine::SpriteId blankTrans = engine::kNoSprite;
+    engine::GameObject* longInventory = nullptr;
+    engine::GameObject* chestInventory = nullptr;
+    engine::GameObject* craftingInventory = nullptr;
+    int globalItemSelected = 0;
+    float timerWeather = 0;
+    int timerCount = 0;
+    float weatherTime = 0;
+    bool dan = true;
+    int zombiesCount = 0;
+    int movObjectIndex = -1;
+    engine::GameObject* movObjectButton = nullptr;
+    engine::GameObject* movObjectIndicator = nullptr;
+    std::vector<engine::GameObject*> uiButtons;
+    engine::GameObject* jumpButton = nullptr;
+    engine::GameObject* pauseUI = nullptr;
+    engine::GameObject* gameEndUI = nullptr;
+    engine::GameObject* gameCompletedUI = nullptr;
+    engine::GameObject* fadeSleep = nullptr;
+    std::vector<engine::Text*> gameEndTextPercentage;
+    std::vector<engine::Text*> gameCompletedTextPercentage;
+    engine::GameObject* bg = nullptr;
+    engine::GameObject* effects = nullptr;
+    bool createdChestStuff = false;
+    int dayCount = 0;
+    engine::Text* dayText = nullptr;
+    engine::Text* clockText = nullptr;
+    int woodCountInInventory = 0;
+    int psenicaCountInInventory = 0;
+    int barutCountInInventory = 0;
+    int ironCountInInventory = 0;
+    int sandCountInInventory = 0;
+    int stoneCountInInventory = 0;
+    int goldCountInInventory = 0;
+    int diamondCountInInventory = 0;
+    int coalCountInInventory = 0;
+    float adTimer = 0;
+    bool adReady = false;
+    std::vector<engine::SpriteId> doorSprite;
+    std::vector<engine::SpriteId> carrotSprite;
+    std::vector<engine::SpriteId> psenicaSprite;
+    std::vector<engine::SpriteId> trapdoorSprite;
+    std::vector<engine::SpriteId> swordsSprite;
+    std::vector<engine::ClipPtr> soundClips;
+    std::vector<engine::AudioSource*> aSource;
+    engine::GameObject* blockError = nullptr;
+    std::vector<engine::GameObject*> characters;
+    engine::GameObject* selectedCharacter = nullptr;
+    int middleVisinaSpawning = 0;
+    bool globalSound = false;
+    std::string globalGame;
+    bool zoomIn = false;
+    bool zoomOut = false;
+    bool finished = false;
+    engine::Text* averageHouseText = nullptr;
+    float orthSize = 0;
+
+    // Engine steps.
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Operations other components call.
+    void playSound(int k);
+    void zoomStep();
+    void adTimerStep();
+    void movingItemMarker();
+    void dayNightStep();
+    void touchStep();
+
+    void fields(engine::Fields& f) const override;
+    void remapReferences(const engine::RefMap& m) override;
+
+    // The main camera's game controller, asked for each time.
+    static display* of(engine::Scene& scene);
+
+    static constexpr int kChallengeSeconds = 170;
+    static constexpr float kAdInterval = 50.0f;
+
+private:
+    bool inGameScene() const;
+};
+
+}  // namespace game

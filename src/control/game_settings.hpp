@@ -1,0 +1,30 @@
+#pragma once
+// The keys the game keeps in the settings store, their defaults, and the wipe.
+#include "engine/settings.hpp"
+
+namespace game::keys {
+
+inline constexpr const char* houseCompleted = "houseCompleted";        // int, 0
+inline constexpr const char* houseCompletedMax = "houseCompletedMax";  // int, 0
+inline constexpr const char* globalSound = "globalSound";              // int, 1: sound on
+inline constexpr const char* globalSelected = "globalSelected";        // int, 1: character 1..3
+inline constexpr const char* stickColor = "stickColor";                // int, 1: colour 1..4
+inline constexpr const char* loadGame = "loadGame";                    // int, 0
+inline constexpr const char* save1 = "save1";                          // string, ""
+
+inline constexpr int kDefaultSound = 1;
+inline constexpr int kDefaultSelected = 1;
+inline constexpr int kDefaultColor = 1;
+
+}  // namespace game::keys
+
+namespace game {
+
+// Deletes every key but the character choice (death and the new-game confirmation).
+inline void wipeSettings(engine::Settings& s) {
+    int selected = s.getInt(keys::globalSelected, keys::kDefaultSelected);
+    s.deleteAll();
+    s.setInt(keys::globalSelected, selected);
+}
+
+}  // namespace game

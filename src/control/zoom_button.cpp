@@ -1,0 +1,25 @@
+#include "control/zoom_button.hpp"
+
+#include "control/display.hpp"
+#include "engine/render.hpp"
+#include "engine/scene.hpp"
+
+namespace game {
+
+void zoomButton::OnClickZoomIn() {
+    display* d = display::of(scene());
+    auto* cam = scene().mainCamera()->getComponent<engine::Camera>();
+    if (!d || !cam) return;
+    d->zoomIn = true;
+    d->orthSize = cam->orthographicSize - kZoomStep;
+}
+
+void zoomButton::OnClickZoomOut() {
+    display* d = display::of(scene());
+    auto* cam = scene().mainCamera()->getComponent<engine::Camera>();
+    if (!d || !cam) return;
+    d->zoomOut = true;
+    d->orthSize = cam->orthographicSize + kZoomStep;
+}
+
+}  // namespace game

@@ -1,0 +1,144 @@
+#include "scenes/game_scene.hpp"
+
+#include <fmt/format.h>
+
+#include "control/camera_follow.hpp"
+#include "control/display.hpp"
+#include "control/game_settings.hpp"
+#include "control/zoom_button.hpp"
+#include "engine/audio.hpp"
+#include "engine/engine.hpp"
+#include "engine/render.hpp"
+#include "scenes/scene_kit.hpp"
+#include "world/spawner_block.hpp"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kCameraDepth = -10.0f;
+constexpr float kStartSize = 7.0f;
+constexpr int kSkyOrder = -100;
+constexpr int kSunOrder = -90;
+constexpr int kCloudOrder = -80;
+constexpr int kCharacterOrder = 20;
+
+GameObject& makeCamera(engine::Scene& s, const GameAssets& a, display*& out) {
+    GameObject& cam = s.create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.setPosition(Vec3{0, 0, kCameraDepth});
+    cam.addComponent<engine::Camera>().orthographicSize = kStartSize;
+    out = &cam.addComponent<display>();
+    out->soundClips = a.sounds.effects;
+    s.engine().audio.registerClipList(a.sounds.effects);
+    return cam;
+}
+
+void makeSky(engine::Scene& s, const GameAssets& a, display& d, cameraFollow& follow) {
+    GameObject& bg = s.create("bg");
+    bg.addComponent<engine::SpriteRenderer>(kit::sprite(a, "sky"), kSkyOrder);
+    bg.setLocalScale({160.0f, 4.5f});
+    d.bg = &bg;
+
+    GameObject& sun = s.create("sun");
+    sun.addComponent<engine::SpriteRenderer>(kit::sprite(a, "sun"), kSunOrder);
+    sun.setLocalScale({2.0f, 2.0f});
+    follow.sun = &sun;
+
+    GameObject& clouds = s.create("oblaciGroup");
+    clouds.setPosition(Vec3{0, 0, cameraFollow::kCloudDepth});
+    struct Cloud {
+        const char* sprite;
+        float x, y, scale;
+    };
+    constexpr Cloud kClouds[] = {{"cloud0", -14, 6.5f, 1.6f}, {"cloud1", -2, 8.5f, 1.3f},
+                                 {"cloud2", 9, 7.0f, 1.8f},   {"cloud1", 20, 9.0f, 1.2f},
+                                 {"cloud0", -26, 9.5f, 1.4f}};
+    int n = 0;
+    for (const auto& c : kClouds) {
+        GameObject& cloud = s.create(fmt::format("cloud{}", n++), &clouds);
+        cloud.addComponent<engine::SpriteRenderer>(kit::sprite(a, c.sprite), kCloudOrder);
+        cloud.setLocalPosition({c.x, c.y, 0});
+        cloud.setLocalScale({c.scale, c.scale});
+    }
+    GameObject& moon = s.create("moon", &clouds);
+    moon.addComponent<engine::SpriteRenderer>(kit::sprite(a, "moon"), kSunOrder);
+    moon.setLocalPosition({15, 6, 0});
+    moon.setLocalScale({1.6f, 1.6f});
+    moon.setActive(false);
+    follow.moon = &moon;
+    follow.oblaciGroup = &clouds;
+}
+
+void makeCharacters(engine::Scene& s, const GameAssets& a, display& d) {
+    int colour = s.engine().settings.getInt(keys::stickColor, keys::kDefaultColor);
+    if (colour < 1 || colour > 4) colour = keys::kDefaultColor;
+    for (int n = 1; n <= 3; ++n) {
+        GameObject& c = s.create("stick");
+        c.addComponent<engine::SpriteRenderer>(
+            kit::sprite(a, fmt::format("character{}c{}:idle", n, colour)), kCharacterOrder);
+        c.setActive(false);
+        d.characters.push_back(&c);
+    }
+    d.selectedCharacter = d.characters.front();
+}
+
+void makeHud(engine::Scene& s, const GameAssets& a, zoomButton& zoom) {
+    GameObject& hud = kit::canvas(s, "HUD", 0);
+    auto* z = &zoom;
+    kit::button(s, hud, "zoomInButton", kit::kTopRight, {-24, -24}, {84, 84}, a, "icon:zoomIn", "",
+                [z] { z->OnClickZoomIn(); });
+    kit::button(s, hud, "zoomOutButton", kit::kTopRight, {-24, -116}, {84, 84}, a, "icon:zoomOut",
+                "", [z] { z->OnClickZoomOut(); });
+}
+
+}  // namespace
+
+void buildGameScene(engine::Scene& s, const GameAssets& a) {
+    display* d = nullptr;
+    GameObject& cam = makeCamera(s, a, d);
+    auto& follow = cam.addComponent<cameraFollow>();
+    auto& zoom = cam.addComponent<zoomButton>();
+    auto& effects = cam.addComponent<engine::AudioSource>();
+    effects.volume = 0.8f;
+    auto& tune = cam.addComponent<engine::AudioSource>();
+    tune.clip = a.sounds.tune;
+    tune.loop = true;
+    tune.volume = 0.35f;
+
+    makeSky(s, a, *d, follow);
+    d->blocksFolder = &s.create("blocksFolder");
+    d->blockSenkaFolder = &s.create("blockSenkaFolder");
+    kit::buildCatalogue(s, *d, a);
+    makeCharacters(s, a, *d);
+    makeHud(s, a, zoom);
+    // The generator goes last so that everything it reads exists.
+    s.create("SpawnerBlock").addComponent<SpawnerBlock>();
+}
+
+void buildMenuScene(engine::Scene& s, const GameAssets& a) {
+    GameObject& cam = s.create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.setPosition(Vec3{0, 0, kCameraDepth});
+    cam.addComponent<engine::Camera>().background = engine::Color::rgba8(92, 148, 214);
+    auto& d = cam.addComponent<display>();
+
+    GameObject& ui = kit::canvas(s, "MenuCanvas");
+    auto& title = kit::widget(s, ui, "title", kit::kTop, {0, -70}, {900, 120});
+    kit::text(title, "BLOCKHOUSE", 96, engine::Color::rgba8(255, 214, 92));
+    auto& counter = kit::widget(s, ui, "averageHouse", kit::kTop, {0, -210}, {600, 70});
+    kit::image(counter, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.9f}, true).raycastTarget = false;
+    auto& icon = kit::widget(s, counter, "houseIcon", kit::kLeft, {24, 0}, {44, 44});
+    kit::image(icon, kit::sprite(a, "icon:house")).raycastTarget = false;
+    auto& label = kit::stretch(s, counter, "averageHouseText");
+    d.averageHouseText = &kit::text(label, "0/0", 40);
+    auto* engine = &s.engine();
+    kit::button(s, ui, "play", kit::kCentre, {0, -40}, {360, 110}, a, "icon:play", "PLAY",
+                [engine] { engine->loadScene(1); });
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+// The world generator: terrain at scene load, one house blueprint, and the blueprint's blinking.
+#include <string_view>
+
+#include "engine/game_object.hpp"
+#include "engine/routine.hpp"
+#include "engine/types.hpp"
+
+namespace game {
+
+class display;
+
+class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
+public:
+    static constexpr std::string_view kTypeName = "SpawnerBlock";
+    int visinaKreiranja = 0;
+
+    void awake() override;  // generation runs when the scene loads
+
+    void CreateSenkaHouse1() { createHouse(1); }
+    void CreateSenkaHouse2() { createHouse(2); }
+    void CreateSenkaHouse3() { createHouse(3); }
+    void CreateSenkaHouse4() { createHouse(4); }
+    void CreateSenkaHouse5() { createHouse(5); }
+    void CreateSenkaHouse6() { createHouse(6); }
+    void CreateSenkaHouse7() { createHouse(7); }
+    void CreateSenkaHouse8() { createHouse(8); }
+    void CreateSenkaHouse9() { createHouse(9); }
+    void CreateSenkaHouse10() { createHouse(10); }
+    void CreateSenkaHouse11() { createHouse(11); }
+    void CreateSenkaHouse12() { createHouse(12); }
+    void CreateSenkaHouse13() { createHouse(13); }
+    void createBlockSenka(const engine::GameObject& g2, engine::Vec2 pos);
+    engine::Routine WaitAndShowTutorial();
+
+    // Calls builder n (1..13).
+    void createHouseNumber(int n);
+    // One cell of the ore band.
+    int oreLottery();
+    // Number of the blueprint laid out in this game (1..13), 0 before.
+    int houseNumber = 0;
+
+    static constexpr int kFirstColumn = -40;
+    static constexpr int kLastColumn = 39;
+    static constexpr int kSurfaceRow = 2;
+    static constexpr float kCell = 1.6f;
+    static constexpr float kBlinkSeconds = 3.0f;
+
+    void fields(engine::Fields& f) const override;
+
+private:
+    void createHouse(int number);
+    void buildTerrain(display& d);
+    engine::GameObject& placeBlock(display& d, int kind, float x, float y);
+};
+
+}  // namespace game

@@ -1,0 +1,130 @@
+#pragma once
+// Runs the real game headless for tests: real scenes, real assets, a temporary data folder.
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "art/atlas_builder.hpp"
+#include "art/sound_synth.hpp"
+#include "engine/engine.hpp"
+#include "engine/render.hpp"
+#include "engine/ui.hpp"
+#include "platform/headless/headless_backend.hpp"
+#include "scenes/scenes.hpp"
+
+namespace testing_support {
+
+inline const engine::SpriteAtlas& sharedAtlas() {
+    static const engine::SpriteAtlas atlas = art::buildAtlas();
+    return atlas;
+}
+
+inline const art::SoundBank& sharedSounds() {
+    static const art::SoundBank sounds = art::buildSounds();
+    return sounds;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() /
+                ("blockhouse-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class GameHarness {
+public:
+    explicit GameHarness(unsigned seed = 1, const std::string& platform = "desktop")
+        : settings_(std::make_unique<engine::Settings>(dir_.path())),
+          backend_(sharedAtlas(), 60),
+          assets_{sharedAtlas(), sharedSounds()} {
+        makeEngine(seed, platform);
+    }
+
+    engine::Engine& engine() { return *engine_; }
+    engine::Scene& scene() { return engine_->scene(); }
+    engine::Settings& settings() { return *settings_; }
+    platform::HeadlessBackend& backend() { return backend_; }
+    const std::filesystem::path& dataDir() const { return dir_.path(); }
+
+    void load(const std::string& name) { engine_->loadScene(name); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->frame();
+    }
+    // Frames until game time has advanced by at least seconds.
+    void seconds(double s) {
+        double until = engine_->time.time + s;
+        int guard = 0;
+        while (engine_->time.time + 1e-9 < until && guard++ < 1000000) engine_->frame();
+    }
+    engine::GameObject* find(const std::string& name) { return scene().find(name); }
+    template <typename T>
+    T* component(const std::string& objectName) {
+        auto* o = find(objectName);
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    // Presses and releases a UI element through the real hit test.
+    bool tap(const std::string& name) {
+        auto* o = find(name);
+        if (!o) return false;
+        engine::Rect r = engine_->uiScreenRect(*o);
+        float x = r.x + r.w / 2, y = r.y + r.h / 2;
+        pendingTouches_.push_back({nextTouch_, x, y, true});
+        engine_->frame();
+        pendingTouches_.push_back({nextTouch_++, x, y, false});
+        engine_->frame();
+        return true;
+    }
+    // A touch at a world point: down this frame, up the next.
+    void touchWorld(float wx, float wy) {
+        auto* cam = scene().mainCamera()->getComponent<engine::Camera>();
+        auto p = cam->worldToScreen({wx, wy});
+        pendingTouches_.push_back({nextTouch_, p.x, p.y, true});
+        engine_->frame();
+        pendingTouches_.push_back({nextTouch_++, p.x, p.y, false});
+        engine_->frame();
+    }
+    // Restart the process: same data folder, fresh engine.
+    void restart(unsigned seed = 1) {
+        engine_.reset();
+        settings_ = std::make_unique<engine::Settings>(dir_.path());
+        makeEngine(seed, platform_);
+    }
+
+private:
+    void makeEngine(unsigned seed, const std::string& platform) {
+        platform_ = platform;
+        engine_ = std::make_unique<engine::Engine>(backend_, sharedAtlas(), *settings_);
+        engine_->fixedFrameTime = 1.0 / 60.0;
+        engine_->renderEveryFrame = false;
+        engine_->platform.name = platform;
+        engine_->random.seed(seed);
+        engine_->inputHook = [this](engine::InputFrame& f) {
+            for (auto& t : pendingTouches_) f.touches.push_back(t);
+            pendingTouches_.clear();
+        };
+        game::registerScenes(*engine_, assets_);
+    }
+
+    TempDir dir_;
+    std::unique_ptr<engine::Settings> settings_;
+    platform::HeadlessBackend backend_;
+    game::GameAssets assets_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::vector<engine::RawTouch> pendingTouches_;
+    std::int64_t nextTouch_ = 1;
+    std::string platform_;
+};
+
+}  // namespace testing_support
