@@ -43,15 +43,22 @@ float rand01(int x, int y, std::uint32_t seed) {
     return static_cast<float>(hashAt(x, y, seed) >> 8) / 16777216.0f;
 }
 
-float valueNoise(float x, float y, float cell, std::uint32_t seed) {
+float valueNoise(float x, float y, float cell, std::uint32_t seed, int wrap) {
     float gx = x / cell, gy = y / cell;
     float fx = std::floor(gx), fy = std::floor(gy);
     int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
     float tx = gx - fx, ty = gy - fy;
     tx = tx * tx * (3 - 2 * tx);
     ty = ty * ty * (3 - 2 * ty);
-    float a = rand01(ix, iy, seed), b = rand01(ix + 1, iy, seed);
-    float c = rand01(ix, iy + 1, seed), d = rand01(ix + 1, iy + 1, seed);
+    auto lattice = [&](int lx, int ly) {
+        if (wrap > 0) {
+            lx = ((lx % wrap) + wrap) % wrap;
+            ly = ((ly % wrap) + wrap) % wrap;
+        }
+        return rand01(lx, ly, seed);
+    };
+    float a = lattice(ix, iy), b = lattice(ix + 1, iy);
+    float c = lattice(ix, iy + 1), d = lattice(ix + 1, iy + 1);
     return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
 }
 

@@ -35,8 +35,9 @@ Argb shade(Argb c, float amount);
 // Deterministic integer hash noise: the same (x, y, seed) always gives the same value.
 std::uint32_t hashAt(int x, int y, std::uint32_t seed);
 float rand01(int x, int y, std::uint32_t seed);
-// Smooth value noise in [0, 1], one lattice point per `cell` pixels.
-float valueNoise(float x, float y, float cell, std::uint32_t seed);
+// Smooth value noise in [0, 1], one lattice point per `cell` pixels. With `wrap` > 0 the lattice
+// repeats every `wrap` cells, so a 16 px tile with cell 4 and wrap 4 tiles without seams.
+float valueNoise(float x, float y, float cell, std::uint32_t seed, int wrap = 0);
 
 // One palette character of a pixel map: '.' (or any key not listed) stays untouched.
 struct Ink {

@@ -108,8 +108,6 @@ void display::movingItemMarker() {
     movObjectIndicator->setPosition(engine::Vec3{w.x, w.y, 0.0f});
 }
 
-void display::touchStep() {}
-
 void display::playSound(int k) {
     if (!globalSound || aSource.empty() || k < 0 || k >= static_cast<int>(soundClips.size())) return;
     aSource[0]->clip = soundClips[static_cast<std::size_t>(k)];

@@ -6,6 +6,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/game_object.hpp"
+#include "engine/routine.hpp"
 #include "engine/sprite_atlas.hpp"
 #include "engine/ui.hpp"
 
@@ -85,6 +86,13 @@ public:
     void update() override;
 
     // Operations other components call.
+    void setActiveUIButtons();
+    void BlockPostError(const std::string& message);
+    void SetTimerCount();
+    engine::Routine TimerCount();
+    void CheckFinish();
+    void EncodeDataVoidTimer(float time, bool roomMenu);
+    engine::Routine WaitAndEncode(float time, bool roomMenu);
     void playSound(int k);
     void zoomStep();
     void adTimerStep();

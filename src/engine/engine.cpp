@@ -93,6 +93,7 @@ void Engine::doLoad() {
 }
 
 bool Engine::frame() {
+    inFrame_ = true;
     // 1. Input.
     InputFrame raw;
     backend_.pollInput(raw);
@@ -138,6 +139,7 @@ bool Engine::frame() {
     backend_.playAudio(audio.pending);
     audio.pending.clear();
     ++time.frameCount;
+    inFrame_ = false;
     return !platform.quitRequested;
 }
 
@@ -343,7 +345,10 @@ DrawList Engine::buildDrawList() const {
                     float pvy = fy ? 1 - reg->pivotY : reg->pivotY;
                     float wl = p.x - pvx * w;
                     float wb = p.y - pvy * h;
-                    Rect r{(wl - left) * ppu, (top - (wb + h)) * ppu, w * ppu, h * ppu};
+                    // Snapped to whole pixels so that neighbouring blocks leave no seams.
+                    float x0 = std::round((wl - left) * ppu), x1 = std::round((wl + w - left) * ppu);
+                    float y0 = std::round((top - (wb + h)) * ppu), y1 = std::round((top - wb) * ppu);
+                    Rect r{x0, y0, x1 - x0, y1 - y0};
                     if (r.x < W && r.y < H && r.x + r.w > 0 && r.y + r.h > 0) {
                         DrawCmd d;
                         d.kind = DrawKind::Sprite;

@@ -40,6 +40,8 @@ public:
 
     // One frame, in the contract's order. Returns false once quit was requested.
     bool frame();
+    // True while frame() runs (false between frames and during the first scene load).
+    bool inFrame() const { return inFrame_; }
     // Called after the backend filled the raw input, before it is used (automation).
     std::function<void(InputFrame&)> inputHook;
 
@@ -92,6 +94,7 @@ private:
     };
     std::vector<Press> presses_;
     bool keyboardWasActive_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine

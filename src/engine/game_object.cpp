@@ -12,17 +12,21 @@ Engine& Component::engine() const { return owner_->scene().engine(); }
 void Component::startRoutine(Routine routine) { scene().addRoutine(*this, std::move(routine)); }
 void Component::stopRoutines() { scene().stopRoutines(*this); }
 
+namespace {
+// A wait begun inside a frame may end from the next frame on; one begun between frames (at the
+// first scene load, or by a script) may end in the coming frame.
+std::uint64_t firstFrameOf(const Engine& e) { return e.time.frameCount + (e.inFrame() ? 1 : 0); }
+}  // namespace
+
 WaitFor Component::wait(double seconds) const {
-    const auto& t = engine().time;
-    return {WaitKind::Scaled, t.time + seconds, t.frameCount};
+    const Engine& e = engine();
+    return {WaitKind::Scaled, e.time.time + seconds, firstFrameOf(e)};
 }
 WaitFor Component::waitRealtime(double seconds) const {
-    const auto& t = engine().time;
-    return {WaitKind::Realtime, t.unscaledTime + seconds, t.frameCount};
+    const Engine& e = engine();
+    return {WaitKind::Realtime, e.time.unscaledTime + seconds, firstFrameOf(e)};
 }
-WaitFor Component::nextFrame() const {
-    return {WaitKind::NextFrame, 0, engine().time.frameCount};
-}
+WaitFor Component::nextFrame() const { return {WaitKind::NextFrame, 0, firstFrameOf(engine())}; }
 
 void Fields::operator()(std::string_view name, const GameObject* obj) {
     out_[std::string(name)] = obj && !obj->destroyed() ? nlohmann::json(obj->name) : nullptr;

@@ -249,6 +249,23 @@ void Physics::destroyBody(RigidBody& rb) {
     std::erase(bodies_, &rb);
 }
 
+b2Shape* Physics::shapeFor(const Collider& c, b2Body& body, b2PolygonShape& poly,
+                           b2CircleShape& circle) const {
+    GameObject& obj = c.gameObject();
+    Vec2 s = obj.lossyScale();
+    Vec2 offset{c.offset.x * s.x, c.offset.y * s.y};
+    b2Vec2 local{offset.x, offset.y};
+    // A collider on the body's own object turns with it; others keep their place in the world.
+    if (const RigidBody* rb = rigidBodyOf(&body);
+        !rb || &rb->gameObject() != &obj) {
+        Vec3 p = obj.position();
+        local = body.GetLocalPoint({p.x + offset.x, p.y + offset.y});
+    }
+    b2Shape* shape = nullptr;
+    c.makeShape(shape, poly, circle, {local.x, local.y}, s);
+    return shape;
+}
+
 void Physics::createFixture(Collider& c) {
     c.physics_ = this;
     if (c.fixture_ || !c.enabled_) return;
@@ -256,16 +273,10 @@ void Physics::createFixture(Collider& c) {
     if (!obj.live()) return;
     RigidBody* rb = bodyFor(obj);
     b2Body* body = rb ? rb->body_ : static_;
-    Vec3 p = obj.position();
-    Vec2 s = obj.lossyScale();
-    b2Vec2 worldCentre{p.x + c.offset.x * s.x, p.y + c.offset.y * s.y};
-    b2Vec2 local = body->GetLocalPoint(worldCentre);
     b2PolygonShape poly;
     b2CircleShape circle;
-    b2Shape* shape = nullptr;
-    c.makeShape(shape, poly, circle, {local.x, local.y}, s);
     b2FixtureDef def;
-    def.shape = shape;
+    def.shape = shapeFor(c, *body, poly, circle);
     def.density = c.density;
     def.friction = c.friction;
     def.restitution = c.bounciness;
@@ -283,6 +294,53 @@ void Physics::createFixture(Collider& c) {
         md.mass = rb->mass;
         body->SetMassData(&md);
     }
+    wakeAround(*c.fixture_);
+}
+
+// Box2D only updates contacts of awake bodies: a fixture appearing over a sleeping body would
+// never be noticed (no trigger stay, no push-out).
+void Physics::wakeAround(b2Fixture& fixture) {
+    b2Body* body = fixture.GetBody();
+    if (body->GetType() != b2_staticBody) {
+        body->SetAwake(true);
+        return;
+    }
+    if (bodies_.empty()) return;
+    struct Waker : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* b = f->GetBody();
+            if (b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
+            return true;
+        }
+    } waker;
+    world_->QueryAABB(&waker, fixture.GetAABB(0));
+}
+
+bool Physics::fixtureStale(const Collider& c) {
+    RigidBody* rb = bodyFor(c.gameObject());
+    b2Body* body = rb ? rb->body_ : static_;
+    if (body != c.attachedBody_) return true;
+    b2PolygonShape poly;
+    b2CircleShape circle;
+    const b2Shape* want = shapeFor(c, *body, poly, circle);
+    const b2Shape* have = c.fixture_->GetShape();
+    if (want->GetType() != have->GetType()) return true;
+    // Tolerant: a child riding on a moving body is re-measured from float positions every step.
+    constexpr float kTolerance = 1e-4f;
+    auto differ = [&](b2Vec2 a, b2Vec2 b) {
+        return std::abs(a.x - b.x) > kTolerance || std::abs(a.y - b.y) > kTolerance;
+    };
+    if (want->GetType() == b2Shape::e_circle) {
+        const auto& a = static_cast<const b2CircleShape&>(*want);
+        const auto& b = static_cast<const b2CircleShape&>(*have);
+        return differ(a.m_p, b.m_p) || std::abs(a.m_radius - b.m_radius) > kTolerance;
+    }
+    const auto& a = static_cast<const b2PolygonShape&>(*want);
+    const auto& b = static_cast<const b2PolygonShape&>(*have);
+    if (a.m_count != b.m_count) return true;
+    for (int i = 0; i < a.m_count; ++i)
+        if (differ(a.m_vertices[i], b.m_vertices[i])) return true;
+    return false;
 }
 
 void Physics::destroyFixture(Collider& c) {
@@ -340,24 +398,31 @@ void Physics::syncTransforms() {
     if (dirty_.empty()) return;
     std::vector<GameObject*> dirty;
     dirty.swap(dirty_);
+    std::vector<GameObject*> subtree;
     for (GameObject* obj : dirty) {
         if (!obj->transformDirty()) continue;
         obj->clearTransformDirty();
         if (!obj->live()) continue;
-        forEachActiveBelow(*obj, [&](GameObject& o) {
-            for (auto& comp : o.components()) {
+        subtree.clear();
+        forEachActiveBelow(*obj, [&](GameObject& o) { subtree.push_back(&o); });
+        // Bodies first, so that colliders are measured against their bodies' new places.
+        for (GameObject* o : subtree)
+            for (auto& comp : o->components())
                 if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->body_) {
-                    Vec3 p = o.position();
-                    rb->body_->SetTransform({p.x, p.y}, o.rotation() / kRadToDeg);
+                    Vec3 p = o->position();
+                    rb->body_->SetTransform({p.x, p.y}, o->rotation() / kRadToDeg);
                     rb->body_->SetAwake(true);
-                } else if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->fixture_) {
-                    if (&c->attachedObject() != &o) {
-                        destroyFixture(*c);
-                        createFixture(*c);
-                    }
                 }
-            }
-        });
+        // Fixtures of the shared static body, and those of children riding on a body, are
+        // re-made where their objects now are; unchanged ones are left alone so that their
+        // contacts go on.
+        for (GameObject* o : subtree)
+            for (auto& comp : o->components())
+                if (auto* c = dynamic_cast<Collider*>(comp.get());
+                    c && c->fixture_ && fixtureStale(*c)) {
+                    destroyFixture(*c);
+                    createFixture(*c);
+                }
     }
 }
 

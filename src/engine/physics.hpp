@@ -179,6 +179,12 @@ private:
     void createFixture(Collider& c);
     void destroyFixture(Collider& c);
     RigidBody* bodyFor(GameObject& obj) const;
+    // The shape the collider's fixture on body should have now, in body coordinates.
+    b2Shape* shapeFor(const Collider& c, b2Body& body, b2PolygonShape& poly,
+                      b2CircleShape& circle) const;
+    // Its object moved, resized or changed body since the fixture was made.
+    bool fixtureStale(const Collider& c);
+    void wakeAround(b2Fixture& fixture);
     std::vector<QueryHit> queryShape(const b2Shape& shape, const b2AABB& box, bool firstOnly);
     void queue(ContactKind kind, b2Fixture* a, b2Fixture* b);
     void deliver(ContactKind kind, GameObject* receiver, GameObject* other);

@@ -15,7 +15,7 @@ public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double until = 0;              // clock value to reach
-        std::uint64_t startFrame = 0;  // a wait never ends in the frame it began
+        std::uint64_t firstFrame = 0;  // a wait never ends in the frame it began
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -56,12 +56,12 @@ private:
 struct WaitFor {
     WaitKind kind;
     double until;
-    std::uint64_t frame;
+    std::uint64_t frame;  // the first frame that may end it
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait = kind;
         h.promise().until = until;
-        h.promise().startFrame = frame;
+        h.promise().firstFrame = frame;
     }
     void await_resume() const noexcept {}
 };

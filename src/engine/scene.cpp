@@ -308,7 +308,7 @@ void Scene::resumeRoutines() {
         if (routines_[i].cancelled) continue;
         Routine::Handle h = routines_[i].handle;
         const auto& p = h.promise();
-        bool ready = t.frameCount > p.startFrame;
+        bool ready = t.frameCount >= p.firstFrame;
         if (p.wait == WaitKind::Scaled) ready = ready && t.time + kClockSlack >= p.until;
         if (p.wait == WaitKind::Realtime) ready = ready && t.unscaledTime + kClockSlack >= p.until;
         if (!ready) continue;

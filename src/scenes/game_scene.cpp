@@ -10,6 +10,7 @@
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "scenes/scene_kit.hpp"
+#include "scenes/scene_parts.hpp"
 #include "world/spawner_block.hpp"
 
 namespace game {
@@ -25,7 +26,6 @@ constexpr float kStartSize = 7.0f;
 constexpr int kSkyOrder = -100;
 constexpr int kSunOrder = -90;
 constexpr int kCloudOrder = -80;
-constexpr int kCharacterOrder = 20;
 
 GameObject& makeCamera(engine::Scene& s, const GameAssets& a, display*& out) {
     GameObject& cam = s.create("Main Camera");
@@ -74,21 +74,7 @@ void makeSky(engine::Scene& s, const GameAssets& a, display& d, cameraFollow& fo
     follow.oblaciGroup = &clouds;
 }
 
-void makeCharacters(engine::Scene& s, const GameAssets& a, display& d) {
-    int colour = s.engine().settings.getInt(keys::stickColor, keys::kDefaultColor);
-    if (colour < 1 || colour > 4) colour = keys::kDefaultColor;
-    for (int n = 1; n <= 3; ++n) {
-        GameObject& c = s.create("stick");
-        c.addComponent<engine::SpriteRenderer>(
-            kit::sprite(a, fmt::format("character{}c{}:idle", n, colour)), kCharacterOrder);
-        c.setActive(false);
-        d.characters.push_back(&c);
-    }
-    d.selectedCharacter = d.characters.front();
-}
-
-void makeHud(engine::Scene& s, const GameAssets& a, zoomButton& zoom) {
-    GameObject& hud = kit::canvas(s, "HUD", 0);
+void makeHud(engine::Scene& s, const GameAssets& a, zoomButton& zoom, GameObject& hud) {
     auto* z = &zoom;
     kit::button(s, hud, "zoomInButton", kit::kTopRight, {-24, -24}, {84, 84}, a, "icon:zoomIn", "",
                 [z] { z->OnClickZoomIn(); });
@@ -114,8 +100,15 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     d->blocksFolder = &s.create("blocksFolder");
     d->blockSenkaFolder = &s.create("blockSenkaFolder");
     kit::buildCatalogue(s, *d, a);
-    makeCharacters(s, a, *d);
-    makeHud(s, a, zoom);
+    GameCanvases ui;
+    ui.hud = &kit::canvas(s, "HUD", 0);
+    ui.inventory = &kit::canvas(s, "InventoryCanvas", 10);
+    ui.screens = &kit::canvas(s, "Screens", 20);
+    ui.overlay = &kit::canvas(s, "Overlay", 30);
+    makeHud(s, a, zoom, *ui.hud);
+    buildPlayerAndInventory(s, a, *d, ui);
+    buildWorldExtras(s, a, *d, ui);
+    buildChallengeUi(s, a, *d, ui);
     // The generator goes last so that everything it reads exists.
     s.create("SpawnerBlock").addComponent<SpawnerBlock>();
 }

@@ -5,6 +5,7 @@
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "scenes/layers.hpp"
+#include "scenes/scene_parts.hpp"
 
 namespace game::kit {
 
@@ -101,6 +102,7 @@ void buildCatalogue(engine::Scene& s, display& d, const GameAssets& a) {
                                                                  m.shape == Shape::Trigger);
             box.categoryBits = layers::kWorld;
         }
+        attachBlockBehaviours(m, block, d);
         d.blocks.push_back(&block);
 
         GameObject& item = s.createTemplate(name + "Item");

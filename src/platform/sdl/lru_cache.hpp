@@ -10,7 +10,7 @@ namespace platform {
 
 template <typename Key, typename Value, typename Hash = std::hash<Key>>
 class LruCache {
-public:
+  public:
     explicit LruCache(std::size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {}
 
     // The value for key, now the most recently used; nullptr when absent.
@@ -44,7 +44,7 @@ public:
     std::size_t size() const { return entries_.size(); }
     std::size_t capacity() const { return capacity_; }
 
-private:
+  private:
     using Entry = std::pair<Key, Value>;
     std::size_t capacity_;
     std::list<Entry> entries_;

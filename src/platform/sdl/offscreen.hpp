@@ -13,7 +13,7 @@
 namespace platform {
 
 class OffscreenRenderer {
-public:
+  public:
     explicit OffscreenRenderer(const engine::SpriteAtlas& atlas);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
@@ -29,7 +29,7 @@ public:
     // Null before the first successful render.
     const Painter* painter() const { return painter_.get(); }
 
-private:
+  private:
     const engine::SpriteAtlas& atlas_;
     // Declared first so it is released last; also keeps TTF up between painters.
     TtfGuard ttf_;

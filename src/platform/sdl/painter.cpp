@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string_view>
 
 namespace platform {
@@ -14,9 +15,13 @@ constexpr int kMaxFontPx = 512;
 // large panels keep the same frame thickness as small ones.
 constexpr float kNineSliceScaleAt720 = 4.0f;
 
-Uint8 channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float c) {
+    return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
-SDL_Color toSdl(const engine::Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+SDL_Color toSdl(const engine::Color& c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -47,9 +52,9 @@ TexturePtr textureFrom(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 Painter::Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas)
     : renderer_(renderer), atlas_(atlas) {
-    const bool atlasValid =
-        atlas.width > 0 && atlas.height > 0 &&
-        atlas.pixels.size() == static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height);
+    const bool atlasValid = atlas.width > 0 && atlas.height > 0 &&
+                            atlas.pixels.size() == static_cast<std::size_t>(atlas.width) *
+                                                       static_cast<std::size_t>(atlas.height);
     if (atlasValid) {
         atlasTexture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                               SDL_TEXTUREACCESS_STATIC, atlas.width, atlas.height));
@@ -76,8 +81,8 @@ Painter::Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas)
         }
     }
     if (fillTexture_ == nullptr) {
-        whiteTexture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STATIC, 1, 1));
+        whiteTexture_.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
         if (whiteTexture_) {
             const std::uint32_t pixel = 0xFFFFFFFFu;
             SDL_UpdateTexture(whiteTexture_.get(), nullptr, &pixel, sizeof(pixel));
@@ -95,11 +100,11 @@ float Painter::nineSliceCorner(const engine::SpriteRegion& region, const engine:
                                int listHeight) {
     if (region.border <= 0 || region.w <= 0 || region.h <= 0) return 0.0f;
     // The whole number of screen pixels per art pixel at which the region fits the rect...
-    const float fit = std::floor(std::min(rect.w / static_cast<float>(region.w),
-                                          rect.h / static_cast<float>(region.h)));
+    const float fit = std::floor(
+        std::min(rect.w / static_cast<float>(region.w), rect.h / static_cast<float>(region.h)));
     // ...but no coarser than the UI's pixel size, so big panels do not get huge frames.
-    const float cap = std::max(1.0f, std::round(static_cast<float>(listHeight) / 720.0f *
-                                                kNineSliceScaleAt720));
+    const float cap =
+        std::max(1.0f, std::round(static_cast<float>(listHeight) / 720.0f * kNineSliceScaleAt720));
     const float scale = std::clamp(fit, 1.0f, cap);
     const float corner = static_cast<float>(region.border) * scale;
     return std::min(corner, std::min(rect.w, rect.h) / 2.0f);
@@ -162,11 +167,13 @@ void Painter::flush() {
 void Painter::addQuad(const engine::Rect& dst, float u0, float v0, float u1, float v1,
                       SDL_Color color, float angle, float cx, float cy) {
     if (dst.w <= 0 || dst.h <= 0) return;
-    SDL_FPoint corners[4] = {
-        {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+    SDL_FPoint corners[4] = {{dst.x, dst.y},
+                             {dst.x + dst.w, dst.y},
+                             {dst.x + dst.w, dst.y + dst.h},
+                             {dst.x, dst.y + dst.h}};
     if (angle != 0.0f) {
         // y points down, so this turns clockwise on screen.
-        const float radians = angle * static_cast<float>(M_PI) / 180.0f;
+        const float radians = angle * std::numbers::pi_v<float> / 180.0f;
         const float c = std::cos(radians);
         const float s = std::sin(radians);
         for (SDL_FPoint& p : corners) {
@@ -217,10 +224,12 @@ void Painter::addNineSlice(const engine::DrawCmd& cmd, int listHeight) {
     const float dy[4] = {r.y, r.y + cornerY, r.y + r.h - cornerY, r.y + r.h};
     const auto aw = static_cast<float>(atlas_.width);
     const auto ah = static_cast<float>(atlas_.height);
-    const float su[4] = {static_cast<float>(region->x) / aw, static_cast<float>(region->x + bx) / aw,
+    const float su[4] = {static_cast<float>(region->x) / aw,
+                         static_cast<float>(region->x + bx) / aw,
                          static_cast<float>(region->x + region->w - bx) / aw,
                          static_cast<float>(region->x + region->w) / aw};
-    const float sv[4] = {static_cast<float>(region->y) / ah, static_cast<float>(region->y + by) / ah,
+    const float sv[4] = {static_cast<float>(region->y) / ah,
+                         static_cast<float>(region->y + by) / ah,
                          static_cast<float>(region->y + region->h - by) / ah,
                          static_cast<float>(region->y + region->h) / ah};
     const SDL_Color color = toSdl(cmd.color);
@@ -281,11 +290,13 @@ Painter::TextBlock* Painter::textBlock(const std::string& text, int px, bool out
         TextLine line;
         if (!lineText.empty()) {
             const std::string s(lineText);
-            line.fill = textureFrom(renderer_, TTF_RenderUTF8_Blended(f->fill.get(), s.c_str(), white));
-            if (line.fill) SDL_QueryTexture(line.fill.get(), nullptr, nullptr, &line.fillW, &line.fillH);
+            line.fill =
+                textureFrom(renderer_, TTF_RenderUTF8_Blended(f->fill.get(), s.c_str(), white));
+            if (line.fill)
+                SDL_QueryTexture(line.fill.get(), nullptr, nullptr, &line.fillW, &line.fillH);
             if (outline) {
-                line.outline =
-                    textureFrom(renderer_, TTF_RenderUTF8_Blended(f->outline.get(), s.c_str(), white));
+                line.outline = textureFrom(
+                    renderer_, TTF_RenderUTF8_Blended(f->outline.get(), s.c_str(), white));
                 if (line.outline) {
                     SDL_QueryTexture(line.outline.get(), nullptr, nullptr, &line.outlineW,
                                      &line.outlineH);
@@ -317,7 +328,8 @@ void Painter::drawText(const engine::DrawCmd& cmd) {
         const TextLine& line = block->lines[static_cast<std::size_t>(i)];
         if (!line.fill) continue;
         float x = cmd.rect.x;
-        if (cmd.align == engine::TextAlign::Center) x += (cmd.rect.w - static_cast<float>(line.fillW)) / 2;
+        if (cmd.align == engine::TextAlign::Center)
+            x += (cmd.rect.w - static_cast<float>(line.fillW)) / 2;
         if (cmd.align == engine::TextAlign::Right) x += cmd.rect.w - static_cast<float>(line.fillW);
         const int left = static_cast<int>(std::lround(x));
         const int y = top + i * block->lineSkip;

@@ -18,12 +18,12 @@ namespace platform {
 struct PaintStats {
     int geometryCalls = 0;  // SDL_RenderGeometry batches
     int quads = 0;
-    int textDraws = 0;      // text commands drawn
+    int textDraws = 0;  // text commands drawn
     int textCacheMisses = 0;
 };
 
 class Painter {
-public:
+  public:
     // The renderer must outlive the painter. The atlas is uploaded once, here.
     Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas);
     ~Painter();
@@ -45,7 +45,7 @@ public:
     static float nineSliceCorner(const engine::SpriteRegion& region, const engine::Rect& rect,
                                  int listHeight);
 
-private:
+  private:
     struct Fonts {
         FontPtr fill;
         FontPtr outline;  // same size, drawn behind with TTF_SetFontOutline

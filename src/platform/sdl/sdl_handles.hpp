@@ -30,7 +30,7 @@ using ControllerPtr = std::unique_ptr<SDL_GameController, SdlDeleter>;
 // SDL_InitSubSystem and TTF_Init count their callers, so each user holds its own guard and the
 // library shuts down when the last one goes.
 class SdlSubsystemGuard {
-public:
+  public:
     explicit SdlSubsystemGuard(Uint32 flags) : flags_(SDL_InitSubSystem(flags) == 0 ? flags : 0) {}
     ~SdlSubsystemGuard() {
         if (flags_ != 0) SDL_QuitSubSystem(flags_);
@@ -41,12 +41,12 @@ public:
     SdlSubsystemGuard& operator=(const SdlSubsystemGuard&) = delete;
     bool ok() const { return flags_ != 0; }
 
-private:
+  private:
     Uint32 flags_;
 };
 
 class TtfGuard {
-public:
+  public:
     TtfGuard() : ok_(TTF_Init() == 0) {}
     ~TtfGuard() {
         if (ok_) TTF_Quit();
@@ -55,7 +55,7 @@ public:
     TtfGuard& operator=(const TtfGuard&) = delete;
     bool ok() const { return ok_; }
 
-private:
+  private:
     bool ok_;
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+// Every sound of the game, synthesised at start-up.
+#include <vector>
+
+#include "engine/audio_clip.hpp"
+
+namespace art {
+
+struct SoundBank {
+    // The game's sound list, played by index: 2 block placed, 3 object broken, 4 eating,
+    // 7 stone made, 8 and 9 player hurt, 10 chicken call, 11 chicken touched, 12 pickup,
+    // 14 and 15 zombie groan, 16 pig call, 17 sheep, 18 pig touched, 19 sword hit; the other
+    // entries are soft clicks.
+    std::vector<engine::ClipPtr> effects;
+    engine::ClipPtr explosion;
+    engine::ClipPtr steps;  // loops
+    engine::ClipPtr tune;   // loops
+};
+
+inline constexpr int kEffectCount = 20;
+
+// Deterministic: the same samples on every call.
+SoundBank buildSounds();
+
+}  // namespace art

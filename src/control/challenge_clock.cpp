@@ -1,0 +1,99 @@
+// The challenge clock, the finish check and the action buttons for the selected item.
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "control/display.hpp"
+#include "control/game_settings.hpp"
+#include "engine/engine.hpp"
+#include "player/stick.hpp"
+#include "world/block_senka_checker.hpp"
+
+namespace game {
+
+namespace {
+constexpr int kCompletedPercent = 81;
+constexpr float kFinishedTuneVolume = 0.1f;
+
+void showParent(engine::GameObject* child, bool on) {
+    if (child && child->parent()) child->parent()->setActive(on);
+}
+}  // namespace
+
+void display::SetTimerCount() { startRoutine(TimerCount()); }
+
+engine::Routine display::TimerCount() {
+    co_await wait(1.0);
+    if (timerCount <= 0) {
+        if (!finished) CheckFinish();
+        co_return;
+    }
+    --timerCount;
+    int m = timerCount / 60;
+    int s = timerCount - 60 * m;
+    if (dayText) dayText->text = fmt::format("0{}:{:02}s", m, s);
+    if (!finished) startRoutine(TimerCount());
+}
+
+void display::CheckFinish() {
+    finished = true;
+    if (!blockSenkaFolder) return;
+    blockSenkaFolder->setActive(true);
+    float n = 0;
+    for (auto* child : blockSenkaFolder->children())
+        if (auto* checker = child->getComponent<BlockSenkaChecker>(); checker && checker->ReturnCol())
+            n += 1;
+    int count = blockSenkaFolder->childCount();
+    // An empty blueprint scores 0 rather than dividing by zero.
+    int p = count > 0 ? static_cast<int>(std::floor(n / static_cast<float>(count) * 100.0f)) : 0;
+    engine::Settings& st = engine().settings;
+    std::string label = std::to_string(p) + "%";
+    if (p >= kCompletedPercent) {
+        for (auto* t : gameCompletedTextPercentage) t->text = label;
+        if (gameCompletedUI) gameCompletedUI->setActive(true);
+        st.setInt(keys::houseCompleted, st.getInt(keys::houseCompleted, 0) + 1);
+    } else {
+        for (auto* t : gameEndTextPercentage) t->text = label;
+        if (gameEndUI) gameEndUI->setActive(true);
+    }
+    if (aSource.size() > 1) aSource[1]->setVolume(kFinishedTuneVolume);
+    st.setInt(keys::houseCompletedMax, st.getInt(keys::houseCompletedMax, 0) + 1);
+    auto* s = player ? player->getComponent<stick>() : nullptr;
+    if (s) showParent(s->healthBar, false);
+    if (clockText) showParent(&clockText->gameObject(), false);
+    if (!inventoryShortButtons.empty()) showParent(inventoryShortButtons[0], false);
+    if (s && s->joy) s->joy->gameObject().setActive(false);
+}
+
+void display::setActiveUIButtons() {
+    auto* s = player ? player->getComponent<stick>() : nullptr;
+    if (!s || uiButtons.size() < 5 || globalItemSelected < 0 || globalItemSelected >= Inventory::kSlots)
+        return;
+    const std::string& name = s->inventory.itemName[static_cast<std::size_t>(globalItemSelected)];
+    engine::GameObject* eat = uiButtons[0];
+    engine::GameObject* attack = uiButtons[4];
+    if (name == "apple" || name == "carrot" || name == "chickenEat" || name == "appleGolden" ||
+        name == "bread") {
+        eat->setActive(true);
+        attack->setActive(false);
+    } else if (name == "egg") {
+        eat->setActive(true);
+    } else if (name == "woodSword" || name == "stoneSword") {
+        eat->setActive(false);
+        attack->setActive(true);
+    } else {
+        eat->setActive(false);
+        attack->setActive(false);
+    }
+}
+
+void display::EncodeDataVoidTimer(float time, bool roomMenu) { startRoutine(WaitAndEncode(time, roomMenu)); }
+
+engine::Routine display::WaitAndEncode(float time, bool roomMenu) {
+    co_await waitRealtime(time);
+    if (!roomMenu) co_return;
+    engine().time.timeScale = 1.0f;
+    engine().loadScene("Menu");
+}
+
+}  // namespace game

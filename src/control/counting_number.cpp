@@ -1,0 +1,38 @@
+#include "control/counting_number.hpp"
+
+#include "control/display.hpp"
+#include "engine/animator.hpp"
+#include "engine/scene.hpp"
+#include "engine/ui.hpp"
+#include "player/stick.hpp"
+
+namespace game {
+
+void CountingNumber::endAnimation(const std::string& message) {
+    if (message != "kraj") return;
+    auto* text = gameObject().getComponent<engine::Text>();
+    auto* anim = gameObject().getComponent<engine::Animator>();
+    if (count >= 2) {
+        --count;
+        if (text) text->text = std::to_string(count);
+        if (anim) anim->SetTrigger("go");
+    } else if (count == 1) {
+        count = 0;
+        if (text) text->text = "GO!";
+        if (anim) anim->SetTrigger("go");
+    } else {
+        display* d = display::of(scene());
+        if (!d) return;
+        d->SetTimerCount();
+        auto* s = d->player ? d->player->getComponent<stick>() : nullptr;
+        if (s && s->joy) s->joy->gameObject().setActive(true);
+        if (!d->inventoryShortButtons.empty() && d->inventoryShortButtons[0]->parent())
+            d->inventoryShortButtons[0]->parent()->setActive(true);
+        if (s && s->healthBar && s->healthBar->parent()) s->healthBar->parent()->setActive(true);
+        if (d->clockText && d->clockText->gameObject().parent())
+            d->clockText->gameObject().parent()->setActive(true);
+        if (gameObject().parent()) gameObject().parent()->setActive(false);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// The countdown number: "2", "1", "GO!", then the challenge starts.
+#include <string>
+#include <string_view>
+
+#include "engine/game_object.hpp"
+
+namespace game {
+
+class CountingNumber : public engine::GameBehaviour<CountingNumber> {
+public:
+    static constexpr std::string_view kTypeName = "CountingNumber";
+    int count = 0;
+
+    void awake() override { count = 3; }
+    void onAnimationEvent(const std::string& name, const std::string& arg) override {
+        if (name == "endAnimation") endAnimation(arg);
+    }
+    void endAnimation(const std::string& message);
+    void fields(engine::Fields& f) const override { f("count", count); }
+};
+
+// Hides its object when its animation says "disable".
+class EndAnimation : public engine::GameBehaviour<EndAnimation> {
+public:
+    static constexpr std::string_view kTypeName = "EndAnimation";
+    void onAnimationEvent(const std::string& name, const std::string& arg) override {
+        if (name == "endAnimation") endAnimation(arg);
+    }
+    void endAnimation(const std::string& message) {
+        if (message == "disable") gameObject().setActive(false);
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// The player's inventory record: three parallel arrays of 40 slots.
+#include <array>
+#include <string>
+
+namespace game {
+
+class Inventory {
+public:
+    static constexpr int kSlots = 40;
+    std::array<std::string, kSlots> itemName{};  // empty: no content
+    std::array<int, kSlots> itemValue{};
+    std::array<int, kSlots> itemIndex{};
+
+    // Rearranging is done by the inventory screens; this leaves the record as it is.
+    void changeItem(int firstIndex, int secondIndex);
+    // The record's type text; writes the slots to the debug log as a diagnostic.
+    std::string ToString() const;
+    bool occupied(int slot) const {
+        return slot >= 0 && slot < kSlots && !itemName[static_cast<std::size_t>(slot)].empty();
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "platform/headless/headless_backend.hpp"
+
+#include "platform/sdl/offscreen.hpp"
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend(const engine::SpriteAtlas& atlas, int fps)
+    : atlas_(atlas), frameSeconds_(1.0 / (fps > 0 ? fps : 60)) {}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::pollInput(engine::InputFrame& frame) {
+    frame.windowWidth = kWidth;
+    frame.windowHeight = kHeight;
+}
+
+bool HeadlessBackend::openUrl(const std::string& url) {
+    openedUrls.push_back(url);
+    return true;
+}
+
+bool HeadlessBackend::screenshot(const engine::DrawList& list, const std::string& path) {
+    if (!offscreen_) offscreen_ = std::make_unique<OffscreenRenderer>(atlas_);
+    return offscreen_->render(list) && offscreen_->savePng(path);
+}
+
+}  // namespace platform

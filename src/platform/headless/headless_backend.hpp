@@ -1,0 +1,40 @@
+#pragma once
+// A backend without window, sound or clock: fixed frame time, input injected by the caller,
+// pictures only on request through the software renderer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend.hpp"
+#include "engine/sprite_atlas.hpp"
+
+namespace platform {
+
+class OffscreenRenderer;
+
+class HeadlessBackend : public engine::Backend {
+  public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+
+    HeadlessBackend(const engine::SpriteAtlas& atlas, int fps);
+    ~HeadlessBackend() override;
+
+    void pollInput(engine::InputFrame& frame) override;
+    double frameSeconds() override { return frameSeconds_; }
+    void present(const engine::DrawList&) override {}
+    void playAudio(const std::vector<engine::AudioCommand>&) override {}
+    bool openUrl(const std::string& url) override;
+    void setTextInput(bool) override {}
+    bool screenshot(const engine::DrawList& list, const std::string& path) override;
+
+    // Every address the game asked to open, in order.
+    std::vector<std::string> openedUrls;
+
+  private:
+    const engine::SpriteAtlas& atlas_;
+    double frameSeconds_;
+    std::unique_ptr<OffscreenRenderer> offscreen_;  // made on the first screenshot
+};
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+// The desktop (and phone) backend: an SDL window with a renderer, events turned into the
+// engine's raw input, a frame clock capped at 60 fps, the mixer and the system browser.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend.hpp"
+#include "engine/sprite_atlas.hpp"
+#include "platform/sdl/audio_mixer.hpp"
+#include "platform/sdl/sdl_handles.hpp"
+
+namespace platform {
+
+class Painter;
+class OffscreenRenderer;
+
+class SdlBackend : public engine::Backend {
+  public:
+    static constexpr int kWindowWidth = 1280;
+    static constexpr int kWindowHeight = 720;
+    static constexpr int kMaxFps = 60;
+    static constexpr float kStickDeadZone = 0.2f;
+
+    // Throws std::runtime_error when no window or renderer can be made.
+    SdlBackend(const engine::SpriteAtlas& atlas, std::string title);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void pollInput(engine::InputFrame& frame) override;
+    double frameSeconds() override;
+    void present(const engine::DrawList& list) override;
+    void playAudio(const std::vector<engine::AudioCommand>& commands) override;
+    bool openUrl(const std::string& url) override;
+    void setTextInput(bool on) override;
+    bool screenshot(const engine::DrawList& list, const std::string& path) override;
+
+    bool vsync() const { return vsync_; }
+    bool audioOpen() const { return mixer_ && mixer_->isOpen(); }
+    SDL_Window* window() const { return window_.get(); }
+
+    // A stick axis pair after the radial dead zone, rescaled so it starts from 0 at its edge.
+    static void applyDeadZone(float& x, float& y);
+
+  private:
+    // The mouse (id 0) or a finger (id + 1) between its press and its release.
+    struct Pointer {
+        float x = 0;
+        float y = 0;
+        bool down = false;
+        bool pressedThisFrame = false;
+        bool releasedThisFrame = false;
+        bool releaseNextFrame = false;  // lifted in the same frame it came down
+    };
+
+    void handleEvent(const SDL_Event& event, engine::InputFrame& frame);
+    void handleKey(const SDL_KeyboardEvent& key, engine::InputFrame& frame);
+    void press(std::int64_t id, float x, float y);
+    void move(std::int64_t id, float x, float y);
+    void release(std::int64_t id, float x, float y);
+    void releaseAll();
+    void emitPointers(engine::InputFrame& frame);
+    void readController(engine::InputFrame& frame);
+    void openFirstController();
+    void toggleFullscreen();
+    // Window coordinates to drawable pixels (differ on high-DPI screens).
+    SDL_FPoint toDrawable(float x, float y) const;
+
+    const engine::SpriteAtlas& atlas_;
+    SdlSubsystemGuard video_;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    std::unique_ptr<Painter> painter_;
+    std::unique_ptr<OffscreenRenderer> offscreen_;  // made on the first screenshot
+    std::unique_ptr<AudioMixer> mixer_;
+    ControllerPtr controller_;
+    SDL_JoystickID controllerId_ = -1;
+    bool vsync_ = false;
+
+    std::map<std::int64_t, Pointer> pointers_;
+    bool keys_[static_cast<int>(engine::Key::Count)] = {};
+
+    Uint64 frequency_ = 0;
+    Uint64 lastFrame_ = 0;
+    Uint64 nextPresent_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+// The player character: movement, contacts, health and the inventory record.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animator.hpp"
+#include "engine/audio.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui.hpp"
+#include "inventory/inventory.hpp"
+
+namespace game {
+
+class stick : public engine::GameBehaviour<stick> {
+public:
+    static constexpr std::string_view kTypeName = "stick";
+
+    engine::Joystick* joy = nullptr;
+    engine::Animator* anim = nullptr;
+    bool left = false;
+    bool right = false;
+    bool down = false;
+    bool up = false;
+    bool penjanje = false;
+    bool tntButton = false;
+    engine::GameObject* tntObject = nullptr;
+    bool move = false;
+    bool colGround = false;
+    engine::GameObject* chestCol = nullptr;
+    Inventory inventory;
+    engine::GameObject* healthBar = nullptr;
+    engine::GameObject* craftingInventorySelf = nullptr;
+    float health = 0;
+    float healthMax = 0;
+    bool live = false;
+    bool sleep = false;
+    bool attack = false;
+    engine::GameObject* bedToSleep = nullptr;
+    bool udaren = false;
+    std::vector<engine::AudioSource*> aSource;
+
+    // Movement constants.
+    static constexpr double kAxisThreshold = 0.4;
+    static constexpr float kReleaseThreshold = 0.4f;
+    static constexpr float kForce = 50.0f;
+    static constexpr float kSpeedCap = 8.0f;
+    static constexpr float kJumpSpeed = 12.0f;
+    static constexpr float kClimbSpeed = 5.0f;
+    static constexpr float kBoundX = 22.0f;
+    static constexpr float kBoundTop = 25.0f;
+    static constexpr float kFacingStick = 0.55f;
+    static constexpr float kFacingOther = 1.1f;
+
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+
+    void goLeft();
+    void goRight();
+    void goUp();
+    void goDown();
+    void ReleaseAllKey();
+    void Jump();
+    void Penjanje();
+
+    // Inventory operations.
+    void AddBlocksInventory();
+    void AddBlockOneInventory(const std::string& name, int index, int value, int invButton);
+    bool inputItemInInventory(const std::string& itemName, int itemIndex, bool soundPlay);
+    bool inputItemInInventory(const std::string& itemName, int itemIndex);
+    void minusItemInInventory(const std::string& itemName, int size);
+    void minusItemInInventory();
+    void DropItem();
+
+    // Health (the drain routine; the rest of health and death comes with its own rules).
+    engine::Routine minusHealth();
+
+    void fields(engine::Fields& f) const override;
+    void remapReferences(const engine::RefMap& m) override;
+};
+
+}  // namespace game

@@ -1,0 +1,144 @@
+// The challenge's screens: countdown, clock and health panels, action buttons, end screens.
+#include <memory>
+
+#include "control/counting_number.hpp"
+#include "control/display.hpp"
+#include "engine/animator.hpp"
+#include "engine/engine.hpp"
+#include "inventory/button_ui.hpp"
+#include "player/stick.hpp"
+#include "scenes/scene_kit.hpp"
+#include "scenes/scene_parts.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+const Color kGold = Color::rgba8(255, 214, 92);
+const Color kPanelTint{1, 1, 1, 0.92f};
+
+std::shared_ptr<const engine::AnimatorController> countdownController() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    engine::AnimationClip clip;
+    clip.name = "count";
+    clip.length = 1.0f;
+    clip.scale = {{0.0f, {2.2f, 2.2f}}, {0.22f, {1.0f, 1.0f}}, {1.0f, {0.9f, 0.9f}}};
+    clip.color = {{0.0f, {1, 1, 1, 0.0f}}, {0.15f, {1, 1, 1, 1}}, {0.8f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0.2f}}};
+    clip.events = {{1.0f, "endAnimation", "kraj"}};
+    c->clips.push_back(clip);
+    c->states.push_back({"count", "count", ""});
+    c->transitions.push_back({"", "go", "count"});
+    c->entry = "count";
+    return c;
+}
+
+GameObject& panel(engine::Scene& s, GameObject& parent, const std::string& name, Vec2 anchor,
+                  Vec2 pos, Vec2 size, const GameAssets& a) {
+    GameObject& p = kit::widget(s, parent, name, anchor, pos, size);
+    kit::image(p, kit::sprite(a, "ui:panel"), kPanelTint, true);
+    return p;
+}
+
+void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud, buttonUI& b) {
+    GameObject& clock = panel(s, hud, "clockPanel", kit::kTop, {0, -14}, {420, 78}, a);
+    auto& icon = kit::widget(s, clock, "clockIcon", kit::kLeft, {18, 0}, {44, 44});
+    kit::image(icon, kit::sprite(a, "icon:clock")).raycastTarget = false;
+    auto& day = kit::widget(s, clock, "dayText", kit::kLeft, {70, 0}, {190, 60});
+    d.dayText = &kit::text(day, "DAY 1", 40, kGold, engine::TextAlign::Left);
+    auto& hour = kit::widget(s, clock, "clockText", kit::kLeft, {240, 0}, {90, 50});
+    d.clockText = &kit::text(hour, "", 26, Color::white(), engine::TextAlign::Left);
+    auto* bp = &b;
+    kit::button(s, clock, "doneButton", kit::kRight, {-10, 0}, {66, 60}, a, "icon:done", "",
+                [bp] { bp->OnClickDone(); });
+    clock.setActive(false);
+}
+
+void buildHealthPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud) {
+    GameObject& health = panel(s, hud, "healthPanel", kit::kTopLeft, {16, -14}, {330, 64}, a);
+    auto& heart = kit::widget(s, health, "heart", kit::kLeft, {14, 0}, {40, 40});
+    kit::image(heart, kit::sprite(a, "ui:heart")).raycastTarget = false;
+    auto& back = kit::widget(s, health, "healthBack", kit::kLeft, {64, 0}, {246, 26});
+    kit::image(back, kit::sprite(a, "ui:white"), Color::rgba8(40, 20, 20, 220)).raycastTarget = false;
+    auto& bar = kit::widget(s, health, "healthBar", kit::kLeft, {64, 0}, {246, 26});
+    bar.getComponent<engine::UIRect>()->pivot = {0, 0.5f};
+    kit::image(bar, kit::sprite(a, "ui:white"), Color::rgba8(226, 54, 54)).raycastTarget = false;
+    for (GameObject* c : d.characters)
+        if (auto* st = c->getComponent<stick>()) st->healthBar = &bar;
+    health.setActive(false);
+}
+
+void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud, buttonUI& b) {
+    struct Action {
+        const char* name;
+        const char* icon;
+        Vec2 pos;
+    };
+    // Index order is the game's: 0 eat, 1 throw, 2 sleep, 3 TNT, 4 attack.
+    const Action kActions[] = {{"eatButton", "icon:eat", {-200, 250}},
+                               {"throwButton", "icon:throw", {-310, 150}},
+                               {"sleepButton", "icon:sleep", {-200, 360}},
+                               {"lighterButton", "icon:lighter", {-310, 260}},
+                               {"attackButton", "icon:attack", {-90, 250}}};
+    for (const auto& act : kActions) {
+        GameObject& btn = kit::button(s, hud, act.name, kit::kBottomRight, act.pos, {96, 96}, a, act.icon, "", {});
+        btn.setActive(false);
+        d.uiButtons.push_back(&btn);
+    }
+    auto* bp = &b;
+    GameObject& jump = kit::button(s, hud, "jumpButton", kit::kBottomRight, {-40, 40}, {150, 150}, a,
+                                   "icon:jump", "", [bp] { bp->onClickJump(); });
+    d.jumpButton = &jump;
+}
+
+GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens, const std::string& name,
+                      const std::string& title, const std::string& hint, Color titleColor,
+                      std::vector<engine::Text*>& percentages) {
+    GameObject& root = kit::stretch(s, screens, name);
+    kit::image(root, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.72f});
+    GameObject& box = panel(s, root, name + "Panel", kit::kCentre, {0, 10}, {640, 470}, a);
+    auto& t = kit::widget(s, box, name + "Title", kit::kTop, {0, -30}, {600, 80});
+    kit::text(t, title, 54, titleColor);
+    auto& big = kit::widget(s, box, name + "Percent", kit::kCentre, {0, 40}, {400, 150});
+    percentages.push_back(&kit::text(big, "0%", 130, Color::white()));
+    auto& caption = kit::widget(s, box, name + "Caption", kit::kCentre, {-60, -70}, {300, 44});
+    kit::text(caption, "HOUSE BUILT:", 30, Color::rgba8(200, 200, 200));
+    auto& small = kit::widget(s, box, name + "Percent2", kit::kCentre, {110, -70}, {120, 44});
+    percentages.push_back(&kit::text(small, "0%", 34, kGold));
+    auto& h = kit::widget(s, box, name + "Hint", kit::kCentre, {0, -118}, {600, 40});
+    kit::text(h, hint, 24, Color::rgba8(220, 220, 220));
+    auto* e = &s.engine();
+    kit::button(s, box, "nextButton", kit::kBottom, {0, 26}, {300, 86}, a, "icon:play", "NEXT",
+                [e] { e->loadScene(1); });
+    root.setActive(false);
+    return root;
+}
+
+void buildCountdown(engine::Scene& s, GameObject& screens) {
+    GameObject& panelObj = kit::stretch(s, screens, "countdown");
+    auto& number = kit::widget(s, panelObj, "countingNumber", kit::kCentre, {0, 60}, {400, 260});
+    kit::text(number, "3", 200, kGold);
+    number.addComponent<engine::Animator>().controller = countdownController();
+    number.addComponent<CountingNumber>();
+}
+
+}  // namespace
+
+void buildChallengeUi(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
+    auto& b = ui.hud->addComponent<buttonUI>();
+    buildClockPanel(s, a, d, *ui.hud, b);
+    buildHealthPanel(s, a, d, *ui.hud);
+    buildActionButtons(s, a, d, *ui.hud, b);
+    d.gameEndUI = &endScreen(s, a, *ui.screens, "gameEndUI", "HOUSE NOT FINISHED",
+                             "81% or more completes a house", Color::rgba8(255, 150, 110),
+                             d.gameEndTextPercentage);
+    d.gameCompletedUI = &endScreen(s, a, *ui.screens, "gameCompletedUI", "HOUSE COMPLETED!",
+                                   "Well built! One more house on your street.", kGold,
+                                   d.gameCompletedTextPercentage);
+    buildCountdown(s, *ui.screens);
+}
+
+}  // namespace game

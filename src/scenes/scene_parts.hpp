@@ -1,0 +1,28 @@
+#pragma once
+// The pieces of the game scene, each built by its own file.
+#include "engine/scene.hpp"
+#include "scenes/game_assets.hpp"
+
+namespace game {
+
+class display;
+struct Material;
+
+// Canvases of the game scene, drawn in this order.
+struct GameCanvases {
+    engine::GameObject* hud = nullptr;        // controls: joystick, bars, action buttons
+    engine::GameObject* inventory = nullptr;  // long inventory, chest and crafting panels
+    engine::GameObject* screens = nullptr;    // countdown, end screens, pause
+    engine::GameObject* overlay = nullptr;    // message banner, moving-item marker
+};
+
+// The three characters ("stick"), the joystick, the jump button and the inventory slots.
+void buildPlayerAndInventory(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
+// Components a block template carries by its kind (chests, signs, crops...).
+void attachBlockBehaviours(const Material& m, engine::GameObject& blockTemplate, display& d);
+// Objects placed in the scene's world beforehand, the message banner.
+void buildWorldExtras(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
+// Countdown, clock and health panels, action buttons, Done, end screens.
+void buildChallengeUi(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
+
+}  // namespace game
