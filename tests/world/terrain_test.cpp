@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "control/catalogue.hpp"
 #include "control/display.hpp"
@@ -60,9 +61,13 @@ TEST(Terrain, EveryColumnHasItsLayers) {
         }
         for (int r = -30; r <= -21; ++r) EXPECT_TRUE(col[r].empty()) << r;
         // A tuft, if any, sits on the surface and nowhere else.
-        for (auto& [r, names] : col)
-            for (auto& n : names)
-                if (n == nameOf(game::kind::trava)) EXPECT_EQ(r, 3);
+        for (auto& [r, names] : col) {
+            for (auto& n : names) {
+                if (n == nameOf(game::kind::trava)) {
+                    EXPECT_EQ(r, 3);
+                }
+            }
+        }
     }
     EXPECT_EQ(d->middleVisinaSpawning, 2);
 }
