@@ -42,13 +42,14 @@ engine::SpriteAtlas buildAtlas() {
     engine::SpriteAtlas atlas;
     atlas.width = packing.width;
     atlas.height = packing.height;
-    atlas.pixels.assign(static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height), 0);
+    atlas.pixels.assign(
+        static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height), 0);
     for (std::size_t i = 0; i < set.size(); ++i) {
         const SpriteArt& s = set[i];
         PackPlace at = packing.places[i];
         blitExtruded(atlas, s.image, at.x, at.y);
-        atlas.add({s.name, at.x, at.y, s.image.width(), s.image.height(), s.pivotX, s.pivotY,
-                   s.border});
+        atlas.add(
+            {s.name, at.x, at.y, s.image.width(), s.image.height(), s.pivotX, s.pivotY, s.border});
     }
     return atlas;
 }

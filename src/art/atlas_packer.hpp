@@ -12,7 +12,7 @@ struct PackPlace {
 };
 struct Packing {
     int width = 0;
-    int height = 0;  // a power of two
+    int height = 0;                 // a power of two
     std::vector<PackPlace> places;  // in the order of the sizes given
 };
 

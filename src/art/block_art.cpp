@@ -14,7 +14,9 @@ namespace art {
 namespace {
 
 // Kinds drawn by other parts of the art, adapted to the pattern signature.
-Canvas paintCrop(const Palette&, int crop, std::uint32_t) { return paintCropStage(crop, 3); }
+Canvas paintCrop(const Palette&, int crop, std::uint32_t) {
+    return paintCropStage(crop, 3);
+}
 
 Canvas paintCreature(const Palette&, int which, std::uint32_t) {
     auto onGround = [](const Canvas& small) {
@@ -23,11 +25,16 @@ Canvas paintCreature(const Palette&, int which, std::uint32_t) {
         return c;
     };
     switch (which) {
-        case 0: return paintAnimal(Animal::Sheep, 0);
-        case 1: return paintAnimal(Animal::Pig, 0);
-        case 2: return onGround(paintAnimal(Animal::Chick, 0));
-        case 3: return onGround(paintAnimal(Animal::Chicken, 0));
-        default: return cropped(paintZombie(0), 0, 0, kBlockPx, kBlockPx);  // head and shoulders
+        case 0:
+            return paintAnimal(Animal::Sheep, 0);
+        case 1:
+            return paintAnimal(Animal::Pig, 0);
+        case 2:
+            return onGround(paintAnimal(Animal::Chick, 0));
+        case 3:
+            return onGround(paintAnimal(Animal::Chicken, 0));
+        default:
+            return cropped(paintZombie(0), 0, 0, kBlockPx, kBlockPx);  // head and shoulders
     }
 }
 
@@ -44,8 +51,8 @@ struct BlockStyle {
 constexpr Palette kSoil{hex(0x845428), hex(0x9C6838), hex(0x68421F), hex(0x4E3016), 0, 0};
 constexpr Palette kDirt{hex(0x9A6C3E), hex(0xB28250), hex(0x7C5432), hex(0x5E3E22), 0, 0};
 constexpr Palette kStone{hex(0x82828A), hex(0x9C9CA4), hex(0x6A6A72), hex(0x55555C), 0, 0};
-constexpr Palette kCobble{hex(0x8A8A92), hex(0xAEAEB6), hex(0x6A6A72), hex(0x3E3E44),
-                          hex(0x76767E), 0};
+constexpr Palette kCobble{hex(0x8A8A92), hex(0xAEAEB6), hex(0x6A6A72),
+                          hex(0x3E3E44), hex(0x76767E), 0};
 constexpr Palette kPlanks{hex(0xB8864C), hex(0xD4A468), hex(0x946A38), hex(0x5E4020), 0, 0};
 constexpr Palette kQuartz{hex(0xECE6DE), hex(0xFFFFFF), hex(0xCFC6BA), hex(0xB0A698), 0, 0};
 constexpr Palette kSand{hex(0xE2CC8E), hex(0xF0DEA8), hex(0xCCB274), hex(0xB89C60), 0, 0};
@@ -106,7 +113,7 @@ const std::array<BlockStyle, 85>& styles() {
         {"stoneFence", paintFencePost, kCobble, 1},
         {"stoneFence2", paintFenceRails, kCobble, 1},
         {"cactus", paintCactus, P{hex(0x4E9A3A), hex(0x72BE52), hex(0x3A7A2A), hex(0x24521A), 0, hex(0xF0E8A0)}},
-        {"sandBlock", paintSandstone, P{hex(0xDCC488), hex(0xF0DCA4), hex(0xC0A468), hex(0xA08850)}},
+        {"sandBlock", paintSandstone, P{hex(0xD6B474), hex(0xEED09A), hex(0xB89454), hex(0x94733C)}},
         {"seno", paintHay, P{hex(0xD8B040), hex(0xF0D060), hex(0xB08A28), hex(0x8A6A1C), hex(0x8A4A1E), 0}},
         {"ironBar", paintIronBars, P{hex(0x8A8C94), hex(0xC8CAD2), hex(0x5A5C64), hex(0x3A3C44)}},
         {"trava", paintTuft, P{hex(0x5DAE3A), hex(0x8ED65A), hex(0x3E8A2A), 0, 0, hex(0xB8F07A)}},

@@ -23,7 +23,8 @@ Argb tone(const Palette& p, float n);
 Canvas paintGrain(const Palette& p, int variant, std::uint32_t seed);  // 0 fine, 1 clumpy, 2 soft
 Canvas paintRootedDirt(const Palette& p, int variant, std::uint32_t seed);
 Canvas paintToppedDirt(const Palette& p, int variant, std::uint32_t seed);  // 0 grass, 1 snow
-Canvas paintStone(const Palette& p, int variant, std::uint32_t seed);  // 0 plain 1 moss 2 rough 3 glassy
+Canvas paintStone(const Palette& p, int variant,
+                  std::uint32_t seed);  // 0 plain 1 moss 2 rough 3 glassy
 Canvas paintOre(const Palette& p, int variant, std::uint32_t seed);
 Canvas paintPebbles(const Palette& p, int variant, std::uint32_t seed);
 Canvas paintLog(const Palette& p, int variant, std::uint32_t seed);
@@ -57,7 +58,8 @@ Canvas paintStairs(const Palette& p, int variant, std::uint32_t seed);
 Canvas paintFencePost(const Palette& p, int variant, std::uint32_t seed);   // 0 wood, 1 stone
 Canvas paintFenceRails(const Palette& p, int variant, std::uint32_t seed);  // 0 wood, 1 stone
 Canvas paintSign(const Palette& p, int variant, std::uint32_t seed);
-Canvas paintSapling(const Palette& p, int variant, std::uint32_t seed);  // 0 young 1 bush 2 withered
+Canvas paintSapling(const Palette& p, int variant,
+                    std::uint32_t seed);  // 0 young 1 bush 2 withered
 Canvas paintTuft(const Palette& p, int variant, std::uint32_t seed);
 Canvas paintIronBars(const Palette& p, int variant, std::uint32_t seed);
 Canvas paintTrapdoor(const Palette& p, int variant, std::uint32_t seed);

@@ -37,8 +37,8 @@ struct Look {
 constexpr Point kHip{7.5f, 19.0f};
 constexpr Point kShoulder{8.0f, 11.0f};
 
-constexpr Pose kStand{{7, 25}, {7, 30}, {8, 25}, {8, 30}, {7.5f, 14.5f}, {7.5f, 17.5f},
-                      {8, 14.5f}, {8, 17.5f}};
+constexpr Pose kStand{{7, 25},       {7, 30},       {8, 25},    {8, 30},
+                      {7.5f, 14.5f}, {7.5f, 17.5f}, {8, 14.5f}, {8, 17.5f}};
 
 // Run cycle: contact, passing, contact with the other leg, passing.
 constexpr std::array<Pose, 4> kRun{{
@@ -80,7 +80,7 @@ void leg(Canvas& c, Point hip, Point knee, Point foot, Argb trousers, Argb shoes
 void arm(Canvas& c, Point shoulder, Point elbow, Point hand, Argb sleeve, Argb skin) {
     c.capsule(shoulder.x, shoulder.y, elbow.x + 0.5f, elbow.y, 1.0f, sleeve);
     c.capsule(elbow.x + 0.5f, elbow.y, hand.x + 0.5f, hand.y, 1.0f, skin);
-    c.fillRect(static_cast<int>(hand.x) - 0, static_cast<int>(hand.y), 2, 2, skin);
+    c.fillRect(static_cast<int>(hand.x), static_cast<int>(hand.y), 2, 2, skin);
 }
 
 void head(Canvas& c, const Look& look, int bob, bool eyesClosed) {
@@ -158,7 +158,7 @@ Canvas humanoid(const Look& look, const Pose& pose) {
     c.vline(10, 9 + pose.bob, 18 + pose.bob, shade(look.shirt, -0.2f));
     c.fillRect(5, 18 + pose.bob, 6, 2, look.trousers);
     c.hline(5, 10, 18 + pose.bob, shade(look.trousers, -0.35f));  // belt
-    if (look.zombie) {  // torn hem
+    if (look.zombie) {                                            // torn hem
         c.set(6, 17 + pose.bob, look.skin);
         c.set(9, 16 + pose.bob, look.skin);
         c.set(9, 17 + pose.bob, look.skin);
@@ -187,13 +187,13 @@ constexpr std::array<Argb, 4> kTrousers{hex(0x2A3E7A), hex(0x5E2A3A), hex(0x2A5A
 Look characterLook(int character, int colour) {
     auto n = static_cast<std::size_t>(character - 1);
     auto k = static_cast<std::size_t>(colour - 1);
-    return {kSkins[n],       kHairColours[n], kEyes[n],       kShirts[k],
-            kTrousers[k],    hex(0x4A3020),   kHairStyles[n], false,
-            character == 3};
+    return {kSkins[n],     kHairColours[n], kEyes[n], kShirts[k],    kTrousers[k],
+            hex(0x4A3020), kHairStyles[n],  false,    character == 3};
 }
 
-constexpr Look kZombieLook{hex(0x6AAE5A), hex(0x2E5A2A), hex(0x101010), hex(0x3A9AA8),
-                           hex(0x4A3A8A), hex(0x3A3A3A), Hair::Ragged, true, false};
+constexpr Look kZombieLook{hex(0x6AAE5A), hex(0x2E5A2A), hex(0x101010),
+                           hex(0x3A9AA8), hex(0x4A3A8A), hex(0x3A3A3A),
+                           Hair::Ragged,  true,          false};
 
 // Lying down: the standing picture turned a quarter, resting on the bottom of a 32x16 frame.
 Canvas lyingDown(const Canvas& standing) {
@@ -248,8 +248,11 @@ Canvas sheep(int frame) {
     struct Puff {
         float x, y, r;
     };
-    static constexpr Puff kPuffs[] = {{3.5f, 8.0f, 2.6f}, {6.5f, 6.5f, 2.8f}, {9.5f, 7.0f, 2.6f},
-                                      {4.5f, 10.0f, 2.5f}, {8.5f, 10.0f, 2.6f}};
+    static constexpr Puff kPuffs[] = {{3.5f, 8.0f, 2.6f},
+                                      {6.5f, 6.5f, 2.8f},
+                                      {9.5f, 7.0f, 2.6f},
+                                      {4.5f, 10.0f, 2.5f},
+                                      {8.5f, 10.0f, 2.6f}};
     for (const Puff& p : kPuffs) c.fillCircle(p.x, p.y, p.r, woolShade);
     for (const Puff& p : kPuffs) c.fillCircle(p.x - 0.6f, p.y - 0.6f, p.r - 0.8f, wool);
     c.fillEllipse(12.5f, 8.0f, 2.3f, 2.7f, face);
@@ -311,10 +314,14 @@ Canvas chick() {
 
 Canvas paintAnimal(Animal animal, int frame) {
     switch (animal) {
-        case Animal::Pig: return pig(frame);
-        case Animal::Sheep: return sheep(frame);
-        case Animal::Chicken: return chicken(frame);
-        case Animal::Chick: return chick();
+        case Animal::Pig:
+            return pig(frame);
+        case Animal::Sheep:
+            return sheep(frame);
+        case Animal::Chicken:
+            return chicken(frame);
+        case Animal::Chick:
+            return chick();
     }
     return {};
 }

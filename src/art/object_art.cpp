@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "art/block_patterns.hpp"
 
@@ -103,9 +104,8 @@ Canvas paintCraftingTable(const Palette& p, int, std::uint32_t seed) {
 }
 
 Canvas paintBookshelf(const Palette& p, int, std::uint32_t seed) {
-    static constexpr Argb kSpines[] = {hex(0xB83A30), hex(0x3A5AB8), hex(0x3A8A3A),
-                                       hex(0x8A5A2A), hex(0x7A3A9A), hex(0x2E8C8C),
-                                       hex(0xC8A030)};
+    static constexpr Argb kSpines[] = {hex(0xB83A30), hex(0x3A5AB8), hex(0x3A8A3A), hex(0x8A5A2A),
+                                       hex(0x7A3A9A), hex(0x2E8C8C), hex(0xC8A030)};
     Canvas c(N, N);
     woodGrain(c, 0, 0, N, N, p, seed);
     for (int shelf = 0; shelf < 2; ++shelf) {
@@ -179,10 +179,9 @@ Canvas paintTnt(const Palette& p, int, std::uint32_t seed) {
 Canvas paintAnvil(const Palette& p, int, std::uint32_t) {
     Canvas c(N, N);
     c.paint(0, 0,
-            {"................", "................", "................",
-             ".##############.", "..############..", "....##########..",
-             ".....#######....", "......#####.....", "......#####.....",
-             "......#####.....", ".....#######....", "...##########...",
+            {"................", "................", "................", ".##############.",
+             "..############..", "....##########..", ".....#######....", "......#####.....",
+             "......#####.....", "......#####.....", ".....#######....", "...##########...",
              "..############..", "..############..", "................"},
             {{'#', p.base}});
     // The working face is polished.
@@ -204,7 +203,7 @@ Canvas paintTorch(const Palette& p, int, std::uint32_t) {
     }
     c.set(7, 6, kDarkWood.deep);
     c.set(8, 6, kDarkWood.deep);
-    c.fillRect(7, 2, 2, 4, p.base);   // outer flame
+    c.fillRect(7, 2, 2, 4, p.base);  // outer flame
     c.fillRect(6, 3, 4, 2, p.base);
     c.set(7, 1, p.base);
     c.fillRect(7, 3, 2, 2, p.light);  // hot core
@@ -232,10 +231,18 @@ Canvas paintLadder(const Palette& p, int, std::uint32_t) {
 Canvas paintStairs(const Palette& p, int variant, std::uint32_t seed) {
     Canvas c;
     switch (variant) {
-        case 0: c = paintPlanks(p, 0, seed); break;
-        case 1: c = paintPebbles(p, 0, seed); break;
-        case 2: c = paintSmooth(p, 0, seed); break;
-        default: c = paintBricks(p, 0, seed); break;
+        case 0:
+            c = paintPlanks(p, 0, seed);
+            break;
+        case 1:
+            c = paintPebbles(p, 0, seed);
+            break;
+        case 2:
+            c = paintSmooth(p, 0, seed);
+            break;
+        default:
+            c = paintBricks(p, 0, seed);
+            break;
     }
     for (int y = 0; y < N / 2; ++y)
         for (int x = N / 2; x < N; ++x) c.set(x, y, kClear);
@@ -328,8 +335,8 @@ Canvas paintSapling(const Palette& p, int variant, std::uint32_t) {
         return c;
     }
     Argb stem = variant == 0 ? kOak.dark : p.deep;
-    c.vline(7, 8, 15, stem);
-    c.vline(8, 9, 15, shade(stem, -0.3f));
+    c.vline(7, variant == 0 ? 8 : 10, 15, stem);
+    c.vline(8, variant == 0 ? 9 : 10, 15, shade(stem, -0.3f));
     if (variant == 0) {
         c.fillCircle(8.0f, 5.5f, 3.3f, p.base);
         c.fillCircle(4.5f, 8.5f, 2.2f, p.base);
@@ -341,21 +348,19 @@ Canvas paintSapling(const Palette& p, int variant, std::uint32_t) {
         rimLight(c, 0.2f, 0.3f);
         return c;
     }
-    // Withered: the same little tree, its crown browned, sagging and full of gaps.
-    c.set(7, 7, stem);
-    c.set(6, 6, stem);
-    c.fillEllipse(6.5f, 7.0f, 3.0f, 2.4f, p.base);
-    c.fillEllipse(3.8f, 10.0f, 1.8f, 2.2f, p.dark);
-    c.fillEllipse(11.6f, 10.2f, 1.8f, 2.2f, p.base);
-    c.set(5, 6, p.light);
-    c.set(3, 9, p.light);
-    c.set(11, 9, p.light);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x)
-            if (c.opaqueAt(x, y) && x != 7 && x != 8 && hashAt(x, y, 21) % 5 == 0) c.set(x, y, kClear);
-    c.set(3, 13, p.dark);  // fallen leaves
-    c.set(12, 14, p.base);
-    c.set(10, 15, p.dark);
+    // Withered: the same little tree, its crown browned and sagging, leaves on the ground.
+    c.fillEllipse(8.0f, 8.5f, 3.4f, 2.3f, p.base);
+    c.fillEllipse(4.5f, 11.0f, 2.0f, 1.9f, p.dark);
+    c.fillEllipse(11.5f, 11.0f, 2.0f, 1.9f, p.base);
+    c.set(6, 7, p.light);
+    c.set(7, 7, p.light);
+    c.set(11, 10, p.light);
+    for (auto [hx, hy] : {std::pair{9, 8}, std::pair{5, 11}, std::pair{10, 9}})
+        c.set(hx, hy, kClear);
+    c.set(4, 13, p.dark);  // a leaf hanging off
+    c.set(12, 13, p.dark);
+    c.set(2, 15, p.light);  // fallen leaves
+    c.set(13, 15, p.dark);
     rimLight(c, 0.15f, 0.25f);
     return c;
 }
@@ -471,9 +476,12 @@ Canvas paintBed(const Palette& p, int, std::uint32_t seed) {
     for (int y = 6; y <= 10; ++y)
         for (int x = 9; x <= 28; ++x) {
             Argb col = p.base;
-            if (y == 6) col = p.light;
-            else if (y == 10) col = p.dark;
-            else if ((x + y) % 6 == 0) col = mix(p.base, p.dark, 0.5f);  // quilting
+            if (y == 6)
+                col = p.light;
+            else if (y == 10)
+                col = p.dark;
+            else if ((x + y) % 6 == 0)
+                col = mix(p.base, p.dark, 0.5f);  // quilting
             c.set(x, y, col);
         }
     c.vline(9, 6, 10, p.deep);

@@ -67,7 +67,9 @@ Canvas::Canvas(int width, int height, Argb fill)
       height_(height),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
-Argb Canvas::at(int x, int y) const { return inside(x, y) ? pixels_[index(x, y)] : kClear; }
+Argb Canvas::at(int x, int y) const {
+    return inside(x, y) ? pixels_[index(x, y)] : kClear;
+}
 
 void Canvas::set(int x, int y, Argb c) {
     if (inside(x, y)) pixels_[index(x, y)] = c;
@@ -89,12 +91,14 @@ void Canvas::blend(int x, int y, Argb c) {
         float v = (static_cast<float>(s) * fa + static_cast<float>(dd) * da * (1 - fa)) / oa;
         return static_cast<int>(std::lround(v));
     };
-    pixels_[index(x, y)] = argb(channel(redOf(c), redOf(d)), channel(greenOf(c), greenOf(d)),
-                                channel(blueOf(c), blueOf(d)),
-                                static_cast<int>(std::lround(oa * 255.0f)));
+    pixels_[index(x, y)] =
+        argb(channel(redOf(c), redOf(d)), channel(greenOf(c), greenOf(d)),
+             channel(blueOf(c), blueOf(d)), static_cast<int>(std::lround(oa * 255.0f)));
 }
 
-void Canvas::fill(Argb c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void Canvas::fill(Argb c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+}
 
 void Canvas::fillRect(int x, int y, int w, int h, Argb c) {
     for (int yy = y; yy < y + h; ++yy)
@@ -151,7 +155,8 @@ void Canvas::ring(float cx, float cy, float inner, float outer, Argb c) {
     int y0 = static_cast<int>(std::floor(cy - outer)), y1 = static_cast<int>(std::ceil(cy + outer));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+            float d =
+                std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
             if (d >= inner && d <= outer) blend(x, y, c);
         }
 }

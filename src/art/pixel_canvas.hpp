@@ -18,11 +18,21 @@ constexpr Argb argb(int r, int g, int b, int a = 255) {
 constexpr Argb hex(std::uint32_t rgb, int a = 255) {
     return (static_cast<Argb>(a & 255) << 24) | (rgb & 0xFFFFFFu);
 }
-constexpr int alphaOf(Argb c) { return static_cast<int>(c >> 24); }
-constexpr int redOf(Argb c) { return static_cast<int>((c >> 16) & 255); }
-constexpr int greenOf(Argb c) { return static_cast<int>((c >> 8) & 255); }
-constexpr int blueOf(Argb c) { return static_cast<int>(c & 255); }
-constexpr Argb withAlpha(Argb c, int a) { return (c & 0xFFFFFFu) | (static_cast<Argb>(a & 255) << 24); }
+constexpr int alphaOf(Argb c) {
+    return static_cast<int>(c >> 24);
+}
+constexpr int redOf(Argb c) {
+    return static_cast<int>((c >> 16) & 255);
+}
+constexpr int greenOf(Argb c) {
+    return static_cast<int>((c >> 8) & 255);
+}
+constexpr int blueOf(Argb c) {
+    return static_cast<int>(c & 255);
+}
+constexpr Argb withAlpha(Argb c, int a) {
+    return (c & 0xFFFFFFu) | (static_cast<Argb>(a & 255) << 24);
+}
 
 inline constexpr Argb kClear = 0;
 
@@ -46,7 +56,7 @@ struct Ink {
 };
 
 class Canvas {
-public:
+  public:
     Canvas() = default;
     Canvas(int width, int height, Argb fill = kClear);
 
@@ -83,7 +93,7 @@ public:
             for (int x = 0; x < width_; ++x) f(x, y, pixels_[index(x, y)]);
     }
 
-private:
+  private:
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);

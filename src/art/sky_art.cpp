@@ -26,7 +26,7 @@ Canvas sky() {
 Canvas sun() {
     Canvas c(16, 16);
     c.fillCircle(7.5f, 7.5f, 7.6f, hex(0xFFE070, 50));  // glow
-    for (int i = 0; i < 8; ++i) {                         // short rays
+    for (int i = 0; i < 8; ++i) {                       // short rays
         float a = static_cast<float>(i) * 0.785398f;
         int x = static_cast<int>(std::lround(7.5f + std::cos(a) * 6.6f - 0.5f));
         int y = static_cast<int>(std::lround(7.5f + std::sin(a) * 6.6f - 0.5f));
@@ -63,7 +63,8 @@ Canvas cloud(int variant) {
     Canvas c(48, 16);
     // Grey underside first, white body over it shifted up-left: the sun is top left.
     for (const Puff& p : puffs) c.fillCircle(p.x, p.y, p.r, hex(0xD2DEEC, 235));
-    for (const Puff& p : puffs) c.fillCircle(p.x - 0.8f, p.y - 1.0f, p.r - 0.6f, hex(0xFFFFFF, 240));
+    for (const Puff& p : puffs)
+        c.fillCircle(p.x - 0.8f, p.y - 1.0f, p.r - 0.6f, hex(0xFFFFFF, 240));
     // Flat bottom.
     for (int x = 0; x < 48; ++x) c.set(x, 15, kClear);
     // Soft edge: covered pixels next to empty ones are half transparent.
@@ -87,20 +88,26 @@ Canvas explosion(int frame) {
     auto seed = 77u + static_cast<std::uint32_t>(frame);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            float dx = static_cast<float>(x) + 0.5f - 16.0f, dy = static_cast<float>(y) + 0.5f - 16.0f;
+            float dx = static_cast<float>(x) + 0.5f - 16.0f,
+                  dy = static_cast<float>(y) + 0.5f - 16.0f;
             float d = std::hypot(dx, dy) / radius;
             float n = valueNoise(static_cast<float>(x), static_cast<float>(y), 5, seed);
             float body = 1.0f - d + (n - 0.5f) * 0.4f;
             if (body <= 0) continue;
             float heat = body * (1.55f - t * 1.7f) + (n - 0.5f) * 0.15f;
             Argb col;
-            if (heat > 0.9f) col = hex(0xFFFBE0);
-            else if (heat > 0.65f) col = hex(0xFFE050);
-            else if (heat > 0.42f) col = hex(0xFF9A22);
-            else if (heat > 0.25f) col = hex(0xD8441A);
+            if (heat > 0.9f)
+                col = hex(0xFFFBE0);
+            else if (heat > 0.65f)
+                col = hex(0xFFE050);
+            else if (heat > 0.42f)
+                col = hex(0xFF9A22);
+            else if (heat > 0.25f)
+                col = hex(0xD8441A);
             else {
                 // Smoke: lit on the upper left of the cloud, darker below.
-                float lit = std::clamp(0.55f - (dx + dy) / (radius * 2.4f) + (n - 0.5f) * 0.6f, 0.0f, 1.0f);
+                float lit =
+                    std::clamp(0.55f - (dx + dy) / (radius * 2.4f) + (n - 0.5f) * 0.6f, 0.0f, 1.0f);
                 col = mix(hex(0x3A3436), hex(0xA8A0A0), lit);
                 int alpha = static_cast<int>(std::clamp(body * 3.0f, 0.0f, 1.0f) * (255 - 110 * t));
                 c.set(x, y, withAlpha(col, alpha));

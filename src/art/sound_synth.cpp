@@ -12,6 +12,8 @@ namespace {
 
 // Loudest sample of an effect, as a fraction of full scale: loud and clear, never clipping.
 constexpr float kEffectPeak = 0.8f;
+// The filler clicks stay in the background.
+constexpr float kClickPeak = 0.3f;
 
 using Recipe = std::function<void(SampleBuffer&, NoiseSource&)>;
 
@@ -232,6 +234,7 @@ struct Effect {
     const char* name;
     float seconds;
     Recipe recipe;
+    float peak = kEffectPeak;
 };
 
 std::vector<Effect> effectTable() {
@@ -239,20 +242,20 @@ std::vector<Effect> effectTable() {
         return [pitch](SampleBuffer& out, NoiseSource& noise) { softClick(out, noise, pitch); };
     };
     return {
-        {"click0", 0.06f, click(1400)},
-        {"click1", 0.06f, click(1000)},
+        {"click0", 0.06f, click(1400), kClickPeak},
+        {"click1", 0.06f, click(1000), kClickPeak},
         {"blockPlaced", 0.16f, placed},
         {"objectBroken", 0.3f, broken},
         {"eating", 0.5f, eating},
-        {"click5", 0.06f, click(1800)},
-        {"click6", 0.06f, click(760)},
+        {"click5", 0.06f, click(1800), kClickPeak},
+        {"click6", 0.06f, click(760), kClickPeak},
         {"stoneMade", 0.95f, hiss},
         {"hurt", 0.3f, [](SampleBuffer& o, NoiseSource& n) { hurt(o, n, 520, 0.0f); }},
         {"hurt2", 0.3f, [](SampleBuffer& o, NoiseSource& n) { hurt(o, n, 440, 0.06f); }},
         {"chickenCall", 0.62f, chickenCall},
         {"chickenTouched", 0.3f, chickenTouched},
         {"pickup", 0.2f, pickup},
-        {"click13", 0.06f, click(1200)},
+        {"click13", 0.06f, click(1200), kClickPeak},
         {"zombieGroan", 1.1f, [](SampleBuffer& o, NoiseSource& n) { groan(o, n, 110, 5, 1.1f); }},
         {"zombieGroan2", 1.25f, [](SampleBuffer& o, NoiseSource& n) { groan(o, n, 92, 7, 1.25f); }},
         {"pigCall", 0.42f, pigCall},
@@ -301,7 +304,7 @@ SoundBank buildSounds() {
     SoundBank bank;
     std::uint32_t seed = 0x5EED;
     for (const Effect& e : effectTable())
-        bank.effects.push_back(makeClip(e.name, render(e.seconds, e.recipe, seed++), kEffectPeak));
+        bank.effects.push_back(makeClip(e.name, render(e.seconds, e.recipe, seed++), e.peak));
     bank.explosion = makeClip("explosion", render(1.1f, explosionSound, 0xB00Au), 0.9f);
     bank.steps = makeClip("steps", render(0.5f, footsteps, 0x57E9u), 0.6f);
     bank.tune = makeClip("tune", composeTune(), 0.45f);

@@ -1,6 +1,7 @@
 // Full-tile material surfaces. Light comes from the top left everywhere: lit pixels sit above or
 // left of a detail, its shadow below or right.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "art/block_patterns.hpp"
@@ -11,7 +12,9 @@ namespace {
 
 constexpr int N = kBlockPx;
 
-int wrap16(int v) { return ((v % N) + N) % N; }
+int wrap16(int v) {
+    return ((v % N) + N) % N;
+}
 
 // Mostly single pixels with some 2x2 clumps, the grain of soil and sand.
 float grainNoise(int x, int y, std::uint32_t seed, float clump) {
@@ -90,11 +93,10 @@ Canvas paintToppedDirt(const Palette& p, int variant, std::uint32_t seed) {
 
 Canvas paintStone(const Palette& p, int variant, std::uint32_t seed) {
     Canvas c(N, N);
-    float blotch = variant == 2 ? 0.7f : 0.45f;
-    float cell = variant == 2 ? 4.0f : 4.0f;
+    float blotch = variant == 2 ? 0.7f : 0.45f;  // bedrock is coarse and patchy
     c.forEach([&](int x, int y, Argb& px) {
         float n = (1 - blotch) * rand01(x, y, seed) +
-                  blotch * valueNoise(static_cast<float>(x), static_cast<float>(y), cell, seed, 4);
+                  blotch * valueNoise(static_cast<float>(x), static_cast<float>(y), 4, seed, 4);
         if (variant == 3) n = 0.25f + n * 0.6f;
         px = tone(p, n);
     });
@@ -132,21 +134,26 @@ Canvas paintStone(const Palette& p, int variant, std::uint32_t seed) {
 
 Canvas paintOre(const Palette& p, int, std::uint32_t seed) {
     Canvas c = paintStone(p, 0, seed);
-    // One cluster of ore in each quarter, jittered; each cluster a few lit pixels.
+    // One cluster of ore in each quarter, jittered; each cluster a few lit pixels casting a
+    // shadow down and to the right.
     static constexpr int kShape[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}, {2, 0}};
     for (int q = 0; q < 4; ++q) {
         int ox = (q % 2) * 8 + 1 + static_cast<int>(hashAt(q, 0, seed + 8) % 4);
         int oy = (q / 2) * 8 + 1 + static_cast<int>(hashAt(q, 1, seed + 8) % 4);
-        Canvas mask(N, N);
+        std::array<bool, N * N> ore{};
+        auto isOre = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < N && y < N && ore[static_cast<std::size_t>(y * N + x)];
+        };
         for (int i = 0; i < 7; ++i)
-            if (i < 4 || hashAt(q, i, seed + 9) % 2 == 0) mask.set(ox + kShape[i][0], oy + kShape[i][1], 1);
+            if (i < 4 || hashAt(q, i, seed + 9) % 2 == 0)
+                ore[static_cast<std::size_t>((oy + kShape[i][1]) * N + ox + kShape[i][0])] = true;
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {
-                if (mask.at(x, y) == 0) {
-                    if (mask.at(x - 1, y - 1) != 0) c.set(x, y, shade(p.dark, -0.35f));
+                if (!isOre(x, y)) {
+                    if (isOre(x - 1, y - 1)) c.set(x, y, shade(p.dark, -0.35f));
                     continue;
                 }
-                bool lit = mask.at(x, y - 1) == 0 && mask.at(x - 1, y) == 0;
+                bool lit = !isOre(x, y - 1) && !isOre(x - 1, y);
                 c.set(x, y, lit ? p.accentLight : p.accent);
             }
     }
@@ -168,7 +175,8 @@ Canvas paintPebbles(const Palette& p, int, std::uint32_t seed) {
                     float dy = static_cast<float>(y) + 0.5f - (cy - std::floor(cy));
                     if (dx * dx + dy * dy > r * r) continue;
                     float side = dx + dy;
-                    Argb col = side < -r * 0.6f ? p.light : (side > r * 0.7f ? shade(body, -0.25f) : body);
+                    Argb col =
+                        side < -r * 0.6f ? p.light : (side > r * 0.7f ? shade(body, -0.25f) : body);
                     c.set(wrap16(static_cast<int>(std::floor(cx)) + x),
                           wrap16(static_cast<int>(std::floor(cy)) + y), col);
                 }
@@ -211,8 +219,10 @@ Canvas paintPlanks(const Palette& p, int, std::uint32_t seed) {
         }
         float n = rand01(x / 3, y, seed);
         px = n < 0.22f ? p.dark : p.base;
-        if (row == 0) px = p.light;
-        else if (rand01(x, y, seed + 1) < 0.05f) px = p.light;
+        if (row == 0)
+            px = p.light;
+        else if (rand01(x, y, seed + 1) < 0.05f)
+            px = p.light;
     });
     for (int b = 0; b < 4; ++b) {
         int joint = wrap16(b * 7 + 3 + static_cast<int>(hashAt(b, 0, seed + 4) % 3));
@@ -247,8 +257,10 @@ Canvas paintBricks(const Palette& p, int variant, std::uint32_t seed) {
             Argb body = tint < 0.33f ? mix(p.base, p.dark, 0.35f)
                                      : (tint < 0.66f ? p.base : mix(p.base, p.light, 0.3f));
             if (rand01(x, y, seed + 1) < 0.12f) body = mix(body, p.dark, 0.5f);
-            if (by == 0 || bx == 0) body = p.light;
-            else if (by == rowH - 2 || bx == brickW - 2) body = p.dark;
+            if (by == 0 || bx == 0)
+                body = p.light;
+            else if (by == rowH - 2 || bx == brickW - 2)
+                body = p.dark;
             c.set(x, y, body);
         }
     if (variant == 1 && p.deep != 0) {  // a hairline crack in one stone brick
@@ -285,10 +297,14 @@ Canvas paintChiselled(const Palette& p, int, std::uint32_t seed) {
 Canvas paintSandstone(const Palette& p, int, std::uint32_t seed) {
     Canvas c(N, N);
     c.forEach([&](int x, int y, Argb& px) {
-        if (y < 3) px = rand01(x, y, seed) < 0.15f ? p.base : p.light;
-        else if (y == 3 || y == 12) px = p.dark;
-        else if (y == 4 || y == 13) px = p.light;
-        else px = tone(p, 0.25f + 0.65f * rand01(x, y, seed + 1));
+        if (y < 3)
+            px = rand01(x, y, seed) < 0.15f ? p.base : p.light;
+        else if (y == 3 || y == 12)
+            px = p.dark;
+        else if (y == 4 || y == 13)
+            px = p.light;
+        else
+            px = tone(p, 0.25f + 0.65f * rand01(x, y, seed + 1));
         if (y == 8 && rand01(x / 2, y, seed + 2) < 0.6f) px = p.dark;  // a stratum line
     });
     return c;
@@ -400,8 +416,10 @@ Canvas paintWool(const Palette& p, int, std::uint32_t seed) {
         char k = kStitch[y % 4][x % 4];
         px = k == 'L' ? p.light : (k == 'd' ? p.dark : p.base);
         float fluff = rand01(x, y, seed);
-        if (fluff < 0.05f) px = p.deep;
-        else if (fluff > 0.95f) px = mix(p.base, p.light, 0.5f);
+        if (fluff < 0.05f)
+            px = p.deep;
+        else if (fluff > 0.95f)
+            px = mix(p.base, p.light, 0.5f);
     });
     bevel(c, 0, 0, N, N, 0.1f, 0.2f);
     return c;
@@ -448,11 +466,16 @@ Canvas paintLiquid(const Palette& p, int variant, std::uint32_t seed) {
     c.forEach([&](int x, int y, Argb& px) {
         float n = 0.7f * valueNoise(static_cast<float>(x), static_cast<float>(y), 4, seed, 4) +
                   0.3f * rand01(x, y, seed + 1);
-        if (n > 0.72f) px = p.accentLight;
-        else if (n > 0.56f) px = p.light;
-        else if (n > 0.32f) px = p.base;
-        else if (n > 0.2f) px = p.dark;
-        else px = p.deep;
+        if (n > 0.72f)
+            px = p.accentLight;
+        else if (n > 0.56f)
+            px = p.light;
+        else if (n > 0.32f)
+            px = p.base;
+        else if (n > 0.2f)
+            px = p.dark;
+        else
+            px = p.deep;
     });
     return c;
 }
@@ -463,8 +486,10 @@ Canvas paintHay(const Palette& p, int, std::uint32_t seed) {
         float strand = rand01(x, 0, seed);
         px = strand < 0.3f ? p.dark : (strand < 0.8f ? p.base : p.light);
         float streak = rand01(x, y / 3, seed + 1);
-        if (streak < 0.15f) px = p.deep;
-        else if (streak > 0.9f) px = p.light;
+        if (streak < 0.15f)
+            px = p.deep;
+        else if (streak > 0.9f)
+            px = p.light;
         if (y == 3 || y == 11) px = p.accent;
         if (y == 4 || y == 12) px = shade(p.accent, -0.3f);
         if (y == 2 || y == 10) px = mix(px, p.deep, 0.4f);

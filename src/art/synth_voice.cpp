@@ -22,11 +22,6 @@ float envelope(const Voice& v, float t) {
     return held(v.gate) * (1.0f - r / v.release);
 }
 
-float slide(float from, float to, float fraction) {
-    if (from <= 0 || to <= 0) return from + (to - from) * fraction;
-    return from * std::pow(to / from, fraction);
-}
-
 }  // namespace
 
 float NoiseSource::next() {
@@ -44,28 +39,44 @@ void addVoice(SampleBuffer& out, const Voice& v, float at, NoiseSource& noise, b
     float length = v.gate + v.release;
     auto count = static_cast<std::size_t>(std::lround(length * kSampleRate));
     auto start = static_cast<std::size_t>(std::lround(at * kSampleRate));
-    float phase = 0, held = 0, filtered = 0;
+    if (count == 0) return;
+    // Slides are exponential: a constant factor per sample.
+    double freq = v.from;
+    double freqStep = v.from > 0 && v.to > 0 ? std::pow(static_cast<double>(v.to) / v.from,
+                                                        1.0 / static_cast<double>(count))
+                                             : 1.0;
+    double cutoff = v.lowpassFrom;
+    float cutoffEnd = v.lowpassTo > 0 ? v.lowpassTo : v.lowpassFrom;
+    double cutoffStep = v.lowpassFrom > 0
+                            ? std::pow(cutoffEnd / v.lowpassFrom, 1.0 / static_cast<double>(count))
+                            : 1.0;
+    float phase = 0, held = 0, filtered = 0, coefficient = 1;
     for (std::size_t i = 0; i < count; ++i) {
         float t = static_cast<float>(i) / kSampleRate;
-        float fraction = length > 0 ? t / length : 0;
-        float freq = slide(v.from, v.to, fraction);
-        if (v.vibratoDepth > 0) freq *= 1.0f + v.vibratoDepth * std::sin(kTwoPi * v.vibratoHz * t);
+        auto f = static_cast<float>(freq);
+        if (v.vibratoDepth > 0) f *= 1.0f + v.vibratoDepth * std::sin(kTwoPi * v.vibratoHz * t);
+        freq *= freqStep;
         float before = phase;
-        phase += freq / kSampleRate;
+        phase += f / kSampleRate;
         phase -= std::floor(phase);
         float s = 0;
         switch (v.wave) {
-            case Wave::Square: s = phase < v.duty ? 1.0f : -1.0f; break;
-            case Wave::Triangle: s = 4.0f * std::fabs(phase - 0.5f) - 1.0f; break;
+            case Wave::Square:
+                s = phase < v.duty ? 1.0f : -1.0f;
+                break;
+            case Wave::Triangle:
+                s = 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+                break;
             case Wave::Noise:
                 if (phase < before || i == 0) held = noise.next();  // sample and hold
                 s = held;
                 break;
         }
         if (v.lowpassFrom > 0) {
-            float cutoff = slide(v.lowpassFrom, v.lowpassTo > 0 ? v.lowpassTo : v.lowpassFrom, fraction);
-            float a = 1.0f - std::exp(-kTwoPi * cutoff / kSampleRate);
-            filtered += a * (s - filtered);
+            if (i % 16 == 0)  // the cutoff moves slowly; refresh its coefficient now and then
+                coefficient = 1.0f - std::exp(-kTwoPi * static_cast<float>(cutoff) / kSampleRate);
+            cutoff *= cutoffStep;
+            filtered += coefficient * (s - filtered);
             s = filtered;
         }
         std::size_t index = start + i;
@@ -100,8 +111,8 @@ engine::ClipPtr makeClip(std::string name, const SampleBuffer& samples, float pe
     clip->sampleRate = kSampleRate;
     clip->samples.reserve(samples.size());
     for (float s : samples)
-        clip->samples.push_back(static_cast<std::int16_t>(
-            std::clamp(std::lround(s * gain), -32767L, 32767L)));
+        clip->samples.push_back(
+            static_cast<std::int16_t>(std::clamp(std::lround(s * gain), -32767L, 32767L)));
     return clip;
 }
 

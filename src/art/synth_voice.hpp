@@ -20,7 +20,7 @@ struct Voice {
     Wave wave = Wave::Square;
     // Pitch at the start and at the end of the sound (for noise: how often it changes value).
     float from = 440, to = 440;
-    float duty = 0.5f;  // square only
+    float duty = 0.5f;                      // square only
     float vibratoHz = 0, vibratoDepth = 0;  // depth as a fraction of the pitch
     float attack = 0.005f, decay = 0.1f, sustain = 0.0f, release = 0.02f;  // seconds, level
     float gate = 0.1f;  // how long the note is held before its release, seconds
@@ -30,11 +30,11 @@ struct Voice {
 
 // Deterministic white noise, one generator per sound so every build sounds the same.
 class NoiseSource {
-public:
+  public:
     explicit NoiseSource(std::uint32_t seed) : state_(seed | 1u) {}
     float next();  // in [-1, 1]
 
-private:
+  private:
     std::uint32_t state_;
 };
 

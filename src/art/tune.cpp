@@ -88,7 +88,8 @@ SampleBuffer composeTune() {
         // Light drums: a soft kick on beats one and three, a tick on every off-beat.
         for (int b = 0; b < 4; ++b) {
             float beatAt = barStart + static_cast<float>(b) * beat;
-            if (b % 2 == 0) addVoice(out, pluck(Wave::Triangle, 140, 45, 0.09f, 0.35f), beatAt, noise, true);
+            if (b % 2 == 0)
+                addVoice(out, pluck(Wave::Triangle, 140, 45, 0.09f, 0.35f), beatAt, noise, true);
             Voice tick = pluck(Wave::Noise, 9000, 9000, 0.025f, 0.06f);
             addVoice(out, tick, beatAt + eighth, noise, true);
         }

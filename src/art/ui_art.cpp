@@ -44,10 +44,10 @@ void bevelBand(Canvas& c, int x, int y, int w, int h, float r, int thickness, Ar
     for (int py = y; py < y + h; ++py)
         for (int px = x; px < x + w; ++px) {
             if (!outer(px, py) || inner(px, py)) continue;
-            bool facesLight = !outer(px, py - 1) || !outer(px - 1, py) || inner(px, py + 1) ||
-                              inner(px + 1, py);
-            bool facesAway = !outer(px, py + 1) || !outer(px + 1, py) || inner(px, py - 1) ||
-                             inner(px - 1, py);
+            bool facesLight =
+                !outer(px, py - 1) || !outer(px - 1, py) || inner(px, py + 1) || inner(px + 1, py);
+            bool facesAway =
+                !outer(px, py + 1) || !outer(px + 1, py) || inner(px, py - 1) || inner(px - 1, py);
             Argb col = base;
             if (facesLight && !facesAway) col = sunken ? shadow : lit;
             if (facesAway && !facesLight) col = sunken ? lit : shadow;
@@ -58,8 +58,8 @@ void bevelBand(Canvas& c, int x, int y, int w, int h, float r, int thickness, Ar
 Canvas panel() {
     Canvas c(48, 48);
     roundedRect(c, 0, 0, 48, 48, 3.5f, hex(0x1E140C, 235));
-    bevelBand(c, 1, 1, 46, 46, 2.5f, 3, hex(0x8A5A30, 245), hex(0xB88450, 245),
-              hex(0x5A3A1E, 245), false);
+    bevelBand(c, 1, 1, 46, 46, 2.5f, 3, hex(0x8A5A30, 245), hex(0xB88450, 245), hex(0x5A3A1E, 245),
+              false);
     roundedRect(c, 4, 4, 40, 40, 1.5f, hex(0x24180E, 230));
     roundedRect(c, 5, 5, 38, 38, 1.0f, hex(0x3A2A1E, 205));
     // Nail heads in the corners (corners are never stretched).
@@ -97,8 +97,8 @@ Canvas button(bool pressed) {
 Canvas slot() {
     Canvas c(20, 20);
     roundedRect(c, 0, 0, 20, 20, 2.0f, hex(0x0C0E14, 210));
-    bevelBand(c, 1, 1, 18, 18, 1.5f, 2, hex(0x8A94A4, 230), hex(0xC8D0DC, 230),
-              hex(0x4A5464, 230), true);
+    bevelBand(c, 1, 1, 18, 18, 1.5f, 2, hex(0x8A94A4, 230), hex(0xC8D0DC, 230), hex(0x4A5464, 230),
+              true);
     c.fillRect(3, 3, 14, 14, hex(0x10141C, 130));
     return c;
 }
@@ -150,20 +150,20 @@ Canvas banner() {
 Canvas healthFrame() {
     Canvas c(48, 12);
     roundedRect(c, 0, 0, 48, 12, 2.5f, hex(0x100C0C, 230));
-    bevelBand(c, 1, 1, 46, 10, 1.5f, 1, hex(0x8A8A94, 230), hex(0xD8D8E0, 230),
-              hex(0x5A5A64, 230), false);
+    bevelBand(c, 1, 1, 46, 10, 1.5f, 1, hex(0x8A8A94, 230), hex(0xD8D8E0, 230), hex(0x5A5A64, 230),
+              false);
     c.fillRect(2, 2, 44, 8, hex(0x2A0E0E, 170));
     return c;
 }
 
 Canvas heart() {
     Canvas c(12, 12);
-    c.paint(0, 0,
-            {"..ooo..ooo..", ".oRRRooRRRo.", "oRhhRRRRRRDo", "oRhRRRRRRRDo", "oRRRRRRRRRDo",
-             "oRRRRRRRRDDo", ".oRRRRRRDDo.", "..oRRRRDDo..", "...oRRDDo...", "....oDDo....",
-             ".....oo.....", "............"},
-            {{'o', hex(0x2A0A0E)}, {'R', hex(0xE83A44)}, {'h', hex(0xFFB0B4)},
-             {'D', hex(0xA81E2A)}});
+    c.paint(
+        0, 0,
+        {"..ooo..ooo..", ".oRRRooRRRo.", "oRhhRRRRRRDo", "oRhRRRRRRRDo", "oRRRRRRRRRDo",
+         "oRRRRRRRRDDo", ".oRRRRRRDDo.", "..oRRRRDDo..", "...oRRDDo...", "....oDDo....",
+         ".....oo.....", "............"},
+        {{'o', hex(0x2A0A0E)}, {'R', hex(0xE83A44)}, {'h', hex(0xFFB0B4)}, {'D', hex(0xA81E2A)}});
     return c;
 }
 

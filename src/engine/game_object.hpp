@@ -22,10 +22,21 @@ class Collider;
 
 using RefMap = std::unordered_map<const GameObject*, GameObject*>;
 
+// One address per concrete component type: lookups compare it instead of casting.
+template <typename T>
+const void* componentKey() {
+    static const char key = 0;
+    return &key;
+}
+template <typename T>
+concept ConcreteComponent = requires { T::kTypeName; };
+
 class Component {
 public:
     Component() = default;
-    Component(const Component&) : Component() {}  // a copy starts fresh: no owner, no routines
+    // A copy starts fresh: no owner, no routines; it keeps what kind of component it is.
+    Component(const Component& o)
+        : hasUpdate_(o.hasUpdate_), hasFixedUpdate_(o.hasFixedUpdate_), typeKey_(o.typeKey_), role_(o.role_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -65,10 +76,16 @@ public:
 
     bool hasUpdate() const { return hasUpdate_; }
     bool hasFixedUpdate() const { return hasFixedUpdate_; }
+    const void* typeKey() const { return typeKey_; }
+    // Physics components, told apart without a cast in the hot paths.
+    enum class Role : unsigned char { Plain, Body, Collider };
+    Role role() const { return role_; }
 
 protected:
     bool hasUpdate_ = true;
     bool hasFixedUpdate_ = true;
+    const void* typeKey_ = nullptr;
+    Role role_ = Role::Plain;
 
 private:
     friend class GameObject;
@@ -85,10 +102,12 @@ template <typename T>
 class Behaviour : public Component {
 public:
     Behaviour() {
+        typeKey_ = componentKey<T>();
         hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         hasFixedUpdate_ = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
     }
     Behaviour(const Behaviour& o) : Component(o) {
+        typeKey_ = o.typeKey_;
         hasUpdate_ = o.hasUpdate_;
         hasFixedUpdate_ = o.hasFixedUpdate_;
     }
@@ -162,15 +181,27 @@ public:
     }
     template <typename T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (ConcreteComponent<T>) {
+            const void* key = componentKey<T>();
+            for (auto& c : components_)
+                if (c->typeKey() == key) return static_cast<T*>(c.get());
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <typename T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if constexpr (ConcreteComponent<T>) {
+            const void* key = componentKey<T>();
+            for (auto& c : components_)
+                if (c->typeKey() == key) out.push_back(static_cast<T*>(c.get()));
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
         return out;
     }
     template <typename T>

@@ -19,6 +19,13 @@ void forEachActiveBelow(GameObject& obj, F&& f) {
     }
 }
 
+RigidBody* asBody(Component* c) {
+    return c->role() == Component::Role::Body ? static_cast<RigidBody*>(c) : nullptr;
+}
+Collider* asCollider(Component* c) {
+    return c->role() == Component::Role::Collider ? static_cast<Collider*>(c) : nullptr;
+}
+
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 RigidBody* rigidBodyOf(b2Body* b) { return reinterpret_cast<RigidBody*>(b->GetUserData().pointer); }
 }  // namespace
@@ -211,7 +218,7 @@ void Physics::setGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
 RigidBody* Physics::bodyFor(GameObject& obj) const {
     for (GameObject* o = &obj; o; o = o->parent())
         for (auto& c : o->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->body_) return rb;
+            if (auto* rb = asBody(c.get()); rb && rb->body_) return rb;
     return nullptr;
 }
 
@@ -353,10 +360,10 @@ void Physics::destroyFixture(Collider& c) {
 void Physics::addObjects(const std::vector<GameObject*>& objs) {
     for (GameObject* o : objs)
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get())) createBody(*rb);
+            if (auto* rb = asBody(comp.get())) createBody(*rb);
     for (GameObject* o : objs)
         for (auto& comp : o->components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get())) createFixture(*c);
+            if (auto* c = asCollider(comp.get())) createFixture(*c);
 }
 
 void Physics::addObject(GameObject& root) {
@@ -370,24 +377,24 @@ void Physics::removeObject(GameObject& root) {
     forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
     for (GameObject* o : objs)
         for (auto& comp : o->components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get())) destroyFixture(*c);
+            if (auto* c = asCollider(comp.get())) destroyFixture(*c);
     for (auto it = objs.rbegin(); it != objs.rend(); ++it)
         for (auto& comp : (*it)->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get())) destroyBody(*rb);
+            if (auto* rb = asBody(comp.get())) destroyBody(*rb);
 }
 
 void Physics::componentAdded(Component& comp) {
-    if (auto* rb = dynamic_cast<RigidBody*>(&comp)) {
+    if (auto* rb = asBody(&comp)) {
         createBody(*rb);
         // Colliders below now belong to this body.
         forEachActiveBelow(rb->gameObject(), [&](GameObject& o) {
             for (auto& cc : o.components())
-                if (auto* c = dynamic_cast<Collider*>(cc.get()); c && c->fixture_) {
+                if (auto* c = asCollider(cc.get()); c && c->fixture_) {
                     destroyFixture(*c);
                     createFixture(*c);
                 }
         });
-    } else if (auto* c = dynamic_cast<Collider*>(&comp)) {
+    } else if (auto* c = asCollider(&comp)) {
         createFixture(*c);
     }
 }
@@ -408,7 +415,7 @@ void Physics::syncTransforms() {
         // Bodies first, so that colliders are measured against their bodies' new places.
         for (GameObject* o : subtree)
             for (auto& comp : o->components())
-                if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->body_) {
+                if (auto* rb = asBody(comp.get()); rb && rb->body_) {
                     Vec3 p = o->position();
                     rb->body_->SetTransform({p.x, p.y}, o->rotation() / kRadToDeg);
                     rb->body_->SetAwake(true);
@@ -418,7 +425,7 @@ void Physics::syncTransforms() {
         // contacts go on.
         for (GameObject* o : subtree)
             for (auto& comp : o->components())
-                if (auto* c = dynamic_cast<Collider*>(comp.get());
+                if (auto* c = asCollider(comp.get());
                     c && c->fixture_ && fixtureStale(*c)) {
                     destroyFixture(*c);
                     createFixture(*c);

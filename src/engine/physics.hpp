@@ -19,7 +19,7 @@ enum class BodyType { Dynamic, Kinematic, Static };
 class RigidBody : public Behaviour<RigidBody> {
 public:
     static constexpr std::string_view kTypeName = "RigidBody";
-    RigidBody() = default;
+    RigidBody() { role_ = Role::Body; }
     RigidBody(const RigidBody& o);
     ~RigidBody() override;
 
@@ -50,7 +50,7 @@ private:
 
 class Collider : public Component {
 public:
-    Collider() = default;
+    Collider() { role_ = Role::Collider; }
     Collider(const Collider& o);
     ~Collider() override;
 
@@ -89,6 +89,8 @@ private:
 template <typename T>
 class ColliderOf : public Collider {
 public:
+    ColliderOf() { typeKey_ = componentKey<T>(); }
+    ColliderOf(const ColliderOf& o) : Collider(o) { typeKey_ = componentKey<T>(); }
     std::string_view typeName() const override { return T::kTypeName; }
     std::unique_ptr<Component> cloneComponent() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));

@@ -9,13 +9,11 @@ namespace {
 
 using art::PackSize;
 
+// The boxes grown by the gutter on every side must not overlap.
 bool apartWithGutter(const PackSize& a, art::PackPlace pa, const PackSize& b, art::PackPlace pb,
                      int gutter) {
-    return pa.x + a.w + 2 * gutter <= pb.x + 0 || pb.x + b.w + 2 * gutter <= pa.x + 0 ||
-           pa.y + a.h + 2 * gutter <= pb.y || pb.y + b.h + 2 * gutter <= pa.y ||
-           // gutters may touch each other, so compare the padded boxes
-           pa.x - gutter >= pb.x + b.w + gutter || pb.x - gutter >= pa.x + a.w + gutter ||
-           pa.y - gutter >= pb.y + b.h + gutter || pb.y - gutter >= pa.y + a.h + gutter;
+    return pa.x + a.w + 2 * gutter <= pb.x || pb.x + b.w + 2 * gutter <= pa.x ||
+           pa.y + a.h + 2 * gutter <= pb.y || pb.y + b.h + 2 * gutter <= pa.y;
 }
 
 TEST(PackShelves, PlacesEveryRectangleInsideWithItsGutterFree) {
