@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "ads/simulated_ad_sdk.hpp"
 #include "app/script.hpp"
 #include "app/state_dump.hpp"
 #include "art/atlas_builder.hpp"
@@ -94,6 +95,8 @@ int run(const Options& o) {
         engine.fixedFrameTime = 1.0 / o.fps;
         engine.renderEveryFrame = false;
     }
+    auto ads = std::make_shared<game::SimulatedAdSdk>(engine);
+    engine.provide<game::AdSdk>(ads);
     game::GameAssets assets{atlas, sounds};
     game::registerScenes(engine, assets);
     if (engine.sceneIndex(o.scene) < 0) {
@@ -102,8 +105,15 @@ int run(const Options& o) {
     }
 
     ScriptRunner runner(engine, std::move(commands));
+    runner.setHandler("ads-loaded", [&](const ScriptCommand& c) { ads->forceLoaded(c.args[0] == "on"); });
+    auto extend = [&](engine::Engine&, nlohmann::json& d) {
+        auto calls = nlohmann::json::array();
+        for (const auto& call : ads->calls())
+            calls.push_back({{"frame", call.frame}, {"call", call.call}, {"unit", call.unit}, {"result", call.result}});
+        d["ads"] = calls;
+    };
     auto saveDump = [&](const std::string& path) {
-        if (!writeText(path, dumpState(engine).dump(1) + "\n"))
+        if (!writeText(path, dumpState(engine, extend).dump(1) + "\n"))
             std::fprintf(stderr, "blockhouse: cannot write %s\n", path.c_str());
     };
     auto saveShot = [&](const std::string& path) {

@@ -1,5 +1,6 @@
 #include "control/display.hpp"
 
+#include "ads/admob.hpp"
 #include "control/camera_follow.hpp"
 #include "control/config.hpp"
 #include "control/game_settings.hpp"
@@ -106,6 +107,18 @@ void display::movingItemMarker() {
     if (!cam) return;
     engine::Vec2 w = cam->screenToWorld(engine().input.pointerPosition());
     movObjectIndicator->setPosition(engine::Vec3{w.x, w.y, 0.0f});
+}
+
+void display::showAd() {
+    if (auto* ads = gameObject().getComponent<admob>()) ads->showInit();
+}
+
+bool display::adChance() {
+    auto* ads = gameObject().getComponent<admob>();
+    if (!adReady || !ads || !ads->interstitialLoaded()) return false;
+    showAd();
+    adReady = false;
+    return true;
 }
 
 void display::playSound(int k) {

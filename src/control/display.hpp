@@ -86,6 +86,10 @@ public:
     void update() override;
 
     // Operations other components call.
+    void showAd();
+    // The ad chance every moment of the ad table goes through: shows the pending interstitial
+    // when one is due and loaded. True when an ad was shown.
+    bool adChance();
     void setActiveUIButtons();
     void BlockPostError(const std::string& message);
     void SetTimerCount();
@@ -99,6 +103,8 @@ public:
     void movingItemMarker();
     void dayNightStep();
     void touchStep();
+    // Centre of the grid cell under a world point (halves go to the even cell).
+    static engine::Vec2 cellOf(engine::Vec2 worldPoint);
 
     void fields(engine::Fields& f) const override;
     void remapReferences(const engine::RefMap& m) override;

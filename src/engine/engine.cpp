@@ -84,6 +84,7 @@ void Engine::doLoad() {
     pendingLoad_ = -1;
     presses_.clear();
     scene_.reset();
+    ++sceneGeneration_;
     keyboard.hide();
     scene_ = std::make_unique<Scene>(*this, scenes_[static_cast<std::size_t>(index)].first, index);
     scene_->setBuilding(true);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio.hpp"
@@ -36,6 +38,8 @@ public:
     void loadScene(int index);
     Scene& scene() { return *scene_; }
     bool hasScene() const { return scene_ != nullptr; }
+    // Counts scene loads, so that holders of objects can tell a newer scene from the old one.
+    std::uint64_t sceneGeneration() const { return sceneGeneration_; }
     int sceneIndex(const std::string& name) const;
 
     // One frame, in the contract's order. Returns false once quit was requested.
@@ -75,6 +79,17 @@ public:
     Rect uiScreenRect(const GameObject& obj) const;
     bool openUrl(const std::string& url);
 
+    // Platform services the game reaches through the engine (the ad SDK, the HTTP client).
+    template <typename T>
+    void provide(std::shared_ptr<T> service) {
+        services_[std::type_index(typeid(T))] = std::move(service);
+    }
+    template <typename T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
 private:
     void doLoad();
     void processUi();
@@ -87,6 +102,7 @@ private:
     std::vector<std::pair<std::string, SceneBuilder>> scenes_;
     std::unique_ptr<Scene> scene_;
     int pendingLoad_ = -1;
+    std::uint64_t sceneGeneration_ = 0;
     double accumulator_ = 0;
     struct Press {
         std::int64_t finger;
@@ -95,6 +111,7 @@ private:
     std::vector<Press> presses_;
     bool keyboardWasActive_ = false;
     bool inFrame_ = false;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/admob.hpp"
 #include "control/camera_follow.hpp"
 #include "control/display.hpp"
 #include "control/game_settings.hpp"
@@ -88,6 +89,7 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     display* d = nullptr;
     GameObject& cam = makeCamera(s, a, d);
     auto& follow = cam.addComponent<cameraFollow>();
+    cam.addComponent<admob>();
     auto& zoom = cam.addComponent<zoomButton>();
     auto& effects = cam.addComponent<engine::AudioSource>();
     effects.volume = 0.8f;

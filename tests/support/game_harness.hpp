@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "ads/simulated_ad_sdk.hpp"
 #include "art/atlas_builder.hpp"
 #include "art/sound_synth.hpp"
 #include "engine/engine.hpp"
@@ -56,6 +57,7 @@ public:
     engine::Scene& scene() { return engine_->scene(); }
     engine::Settings& settings() { return *settings_; }
     platform::HeadlessBackend& backend() { return backend_; }
+    game::SimulatedAdSdk& ads() { return *ads_; }
     const std::filesystem::path& dataDir() const { return dir_.path(); }
 
     void load(const std::string& name) { engine_->loadScene(name); }
@@ -114,6 +116,8 @@ private:
             for (auto& t : pendingTouches_) f.touches.push_back(t);
             pendingTouches_.clear();
         };
+        ads_ = std::make_shared<game::SimulatedAdSdk>(*engine_);
+        engine_->provide<game::AdSdk>(ads_);
         game::registerScenes(*engine_, assets_);
     }
 
@@ -122,6 +126,7 @@ private:
     platform::HeadlessBackend backend_;
     game::GameAssets assets_;
     std::unique_ptr<engine::Engine> engine_;
+    std::shared_ptr<game::SimulatedAdSdk> ads_;
     std::vector<engine::RawTouch> pendingTouches_;
     std::int64_t nextTouch_ = 1;
     std::string platform_;
