@@ -78,6 +78,12 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     if (wasLive != isLive) scene_->onActivationChanged(*this, isLive);
 }
 
+void GameObject::setAsLastSibling() {
+    if (!parent_) return;
+    std::erase(parent_->children_, this);
+    parent_->children_.push_back(this);
+}
+
 GameObject* GameObject::findChild(std::string_view childName) const {
     for (auto* c : children_)
         if (c->name == childName) return c;
@@ -151,11 +157,19 @@ void GameObject::removeComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it == components_.end()) return;
+    bool wasLive = live();
+    bool body = dynamic_cast<RigidBody*>(c) != nullptr;
     if (!template_) {
         c->stopRoutines();
+        if (wasLive) c->onDisable();
         if (auto* col = dynamic_cast<Collider*>(c)) col->setEnabled(false);
     }
+    // It may be waiting for its start.
+    std::erase(scene_->startQueue_, c);
     components_.erase(it);
+    // A body takes its colliders' fixtures with it: they go back to the shared static body (or
+    // a body further up).
+    if (body && wasLive) scene_->physics().addObject(*this);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -157,6 +157,8 @@ public:
     }
     const std::vector<GameObject*>& children() const { return children_; }
     GameObject* findChild(std::string_view childName) const;
+    // Moves this object to the end of its parent's children (drawn last, on top).
+    void setAsLastSibling();
 
     // Transform: local values relative to the parent; world values follow the parent's position
     // and scale (no inherited rotation).

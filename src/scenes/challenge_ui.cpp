@@ -9,6 +9,7 @@
 #include "player/stick.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
+#include "ui/pause_ui.hpp"
 
 namespace game {
 
@@ -110,11 +111,49 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens
     percentages.push_back(&kit::text(small, "0%", 34, kGold));
     auto& h = kit::widget(s, box, name + "Hint", kit::kCentre, {0, -118}, {600, 40});
     kit::text(h, hint, 24, Color::rgba8(220, 220, 220));
-    auto* e = &s.engine();
-    kit::button(s, box, "nextButton", kit::kBottom, {0, 26}, {300, 86}, a, "icon:play", "NEXT",
-                [e] { e->loadScene(1); });
+    GameObject& next = kit::button(s, box, "nextButton", kit::kBottom, {0, 26}, {300, 86}, a,
+                                   "icon:play", "NEXT", {});
+    auto* nb = &next.addComponent<gameEndButton>();
+    next.getComponent<engine::Button>()->onClick = [nb] { nb->OnClickNext(); };
     root.setActive(false);
     return root;
+}
+
+void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
+    GameObject* clock = d.dayText->gameObject().parent();
+    GameObject& holder = kit::widget(s, *ui.hud, "pauseHolder", kit::kTopRight, {-120, -24}, {84, 84});
+    GameObject& pauseObj = kit::button(s, holder, "pauseButton", kit::kCentre, {0, 0}, {84, 84}, a,
+                                       "icon:pause", "", {});
+    auto* pb = &pauseObj.addComponent<pauseButton>();
+    pauseObj.getComponent<engine::Button>()->onClick = [pb] { pb->onClickPause(); };
+
+    GameObject& shade = kit::stretch(s, *ui.screens, "pauseShade");
+    kit::image(shade, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.6f});
+    shade.setActive(false);
+    GameObject& panelObj = panel(s, *ui.screens, "pauseUI", kit::kCentre, {0, 0}, {520, 420}, a);
+    auto& title = kit::widget(s, panelObj, "pauseTitle", kit::kTop, {0, -30}, {480, 80});
+    kit::text(title, "PAUSED", 64, kGold);
+    GameObject& cont = kit::button(s, panelObj, "continueButton", kit::kCentre, {0, 10}, {360, 96}, a,
+                                   "icon:play", "CONTINUE", {});
+    GameObject& back = kit::button(s, panelObj, "backButton", kit::kCentre, {0, -110}, {360, 96}, a,
+                                   "icon:exit", "MENU", {});
+    for (GameObject* b : {&cont, &back}) {
+        auto& m = b->addComponent<PauseMenuUI>();
+        m.pauseButton = &holder;
+        m.dayCount = clock;
+        m.backButtonPause = &shade;
+    }
+    auto* cm = cont.getComponent<PauseMenuUI>();
+    auto* bm = back.getComponent<PauseMenuUI>();
+    cont.getComponent<engine::Button>()->onClick = [cm] { cm->OnClickContinue(); };
+    back.getComponent<engine::Button>()->onClick = [bm] { bm->OnClickBack(); };
+    panelObj.setActive(false);
+    d.pauseUI = &panelObj;
+    pb->pauseButton2 = &shade;
+    pb->dayCount = clock;
+    auto& autoP = s.mainCamera()->addComponent<autoPause>();
+    autoP.button = pb;
+    autoP.resume = cm;
 }
 
 void buildCountdown(engine::Scene& s, GameObject& screens) {
@@ -139,6 +178,7 @@ void buildChallengeUi(engine::Scene& s, const GameAssets& a, display& d, GameCan
                                    "Well built! One more house on your street.", kGold,
                                    d.gameCompletedTextPercentage);
     buildCountdown(s, *ui.screens);
+    buildPause(s, a, d, ui);
 }
 
 }  // namespace game

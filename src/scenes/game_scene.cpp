@@ -115,25 +115,4 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     s.create("SpawnerBlock").addComponent<SpawnerBlock>();
 }
 
-void buildMenuScene(engine::Scene& s, const GameAssets& a) {
-    GameObject& cam = s.create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.setPosition(Vec3{0, 0, kCameraDepth});
-    cam.addComponent<engine::Camera>().background = engine::Color::rgba8(92, 148, 214);
-    auto& d = cam.addComponent<display>();
-
-    GameObject& ui = kit::canvas(s, "MenuCanvas");
-    auto& title = kit::widget(s, ui, "title", kit::kTop, {0, -70}, {900, 120});
-    kit::text(title, "BLOCKHOUSE", 96, engine::Color::rgba8(255, 214, 92));
-    auto& counter = kit::widget(s, ui, "averageHouse", kit::kTop, {0, -210}, {600, 70});
-    kit::image(counter, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.9f}, true).raycastTarget = false;
-    auto& icon = kit::widget(s, counter, "houseIcon", kit::kLeft, {24, 0}, {44, 44});
-    kit::image(icon, kit::sprite(a, "icon:house")).raycastTarget = false;
-    auto& label = kit::stretch(s, counter, "averageHouseText");
-    d.averageHouseText = &kit::text(label, "0/0", 40);
-    auto* engine = &s.engine();
-    kit::button(s, ui, "play", kit::kCentre, {0, -40}, {360, 110}, a, "icon:play", "PLAY",
-                [engine] { engine->loadScene(1); });
-}
-
 }  // namespace game

@@ -1,0 +1,218 @@
+// The menu scene "Menu": title, house counter, main buttons, character and colour choice,
+// how-to-play panel, new-game confirmation, sound switch.
+#include <fmt/format.h>
+
+#include "control/display.hpp"
+#include "control/game_settings.hpp"
+#include "engine/engine.hpp"
+#include "engine/render.hpp"
+#include "scenes/character_look.hpp"
+#include "scenes/game_scene.hpp"
+#include "scenes/scene_kit.hpp"
+#include "ui/menu_button_ui.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+const Color kGold = Color::rgba8(255, 214, 92);
+
+// The menu's characters wear the chosen colour.
+class menuCharacterArt : public engine::Behaviour<menuCharacterArt> {
+public:
+    static constexpr std::string_view kTypeName = "menuCharacterArt";
+    int character = 1;
+    void update() override {
+        int colour = engine().settings.getInt(keys::stickColor, keys::kDefaultColor);
+        if (auto* img = gameObject().getComponent<engine::Image>())
+            img->sprite = engine().sprite(characterSprite(character, colour, "idle"));
+    }
+};
+
+void backdrop(engine::Scene& s, const GameAssets& a) {
+    GameObject& sky = s.create("bg");
+    sky.addComponent<engine::SpriteRenderer>(kit::sprite(a, "sky"), -100);
+    sky.setLocalScale({160, 4.5f});
+    // A strip of the world under the menu.
+    for (int c = -14; c <= 14; ++c) {
+        auto& top = s.create("menuGround");
+        top.addComponent<engine::SpriteRenderer>(kit::sprite(a, "block:grassSurface"), 0);
+        top.setPosition(static_cast<float>(c) * 1.6f, -4.0f);
+        for (int r = 1; r <= 2; ++r) {
+            auto& dirt = s.create("menuGround");
+            dirt.addComponent<engine::SpriteRenderer>(kit::sprite(a, "block:grass"), 0);
+            dirt.setPosition(static_cast<float>(c) * 1.6f, -4.0f - static_cast<float>(r) * 1.6f);
+        }
+    }
+    struct Prop {
+        const char* sprite;
+        float x, y;
+    };
+    const Prop props[] = {{"block:trava", -1.6f, -2.4f}, {"block:trava", 3.2f, -2.4f},
+                          {"block:grana", 0.0f, -2.4f},   {"block:trava", -11.2f, -2.4f},
+                          {"block:carrot", 1.6f, -2.4f},  {"block:psenica", -3.2f, -2.4f}};
+    for (const auto& p : props) {
+        auto& o = s.create("menuProp");
+        o.addComponent<engine::SpriteRenderer>(kit::sprite(a, p.sprite), 0);
+        o.setPosition(p.x, p.y);
+    }
+}
+
+GameObject& menuButton(engine::Scene& s, GameObject& parent, const std::string& name, float y,
+                       const GameAssets& a, const std::string& icon, const std::string& label,
+                       menuButtonUI*& ui) {
+    GameObject& b = kit::button(s, parent, name, kit::kLeft, {60, y}, {420, 86}, a, icon, label, {});
+    ui = &b.addComponent<menuButtonUI>();
+    return b;
+}
+
+GameObject& howToPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
+    GameObject& shade = kit::stretch(s, canvas, "howTo");
+    kit::image(shade, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.7f});
+    GameObject& panel = kit::widget(s, shade, "howToPanel", kit::kCentre, {0, 0}, {1000, 600});
+    kit::image(panel, kit::sprite(a, "ui:panel"), Color::white(), true);
+    auto& title = kit::widget(s, panel, "howToTitle", kit::kTop, {0, -24}, {900, 70});
+    kit::text(title, "HOW TO PLAY", 52, kGold);
+    auto& body = kit::widget(s, panel, "howToText", kit::kTop, {0, -110}, {900, 380});
+    kit::text(body,
+              "A house blueprint blinks over the world as see-through blocks.\n"
+              "Fill every shadow block with the block of the same kind\n"
+              "before the 170 seconds run out, or press the tick when you are done.\n"
+              "81% or more completes the house.\n"
+              "\n"
+              "Touch: steer with the stick, tap the world to break or place,\n"
+              "pick a material in the bar, open the bag for all 40.\n"
+              "Desktop: arrows or WASD to fly, Space to jump, click to build,\n"
+              "Esc to pause, F11 for full screen.",
+              28, Color::white(), engine::TextAlign::Left);
+    GameObject& close = kit::button(s, panel, "howToClose", kit::kBottom, {0, 24}, {260, 80}, a,
+                                    "icon:done", "GOT IT", {});
+    auto* closeUi = &close.addComponent<menuButtonUI>();
+    close.getComponent<engine::Button>()->onClick = [closeUi] {
+        // The button's parent is the panel; the panel's parent is the shade.
+        closeUi->gameObject().parent()->parent()->setActive(false);
+    };
+    shade.setActive(false);
+    return shade;
+}
+
+GameObject& newGamePanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
+    GameObject& panel = kit::widget(s, canvas, "newGameSure", kit::kCentre, {0, 0}, {700, 320});
+    kit::image(panel, kit::sprite(a, "ui:panel"), Color::white(), true);
+    auto& q = kit::widget(s, panel, "newGameQuestion", kit::kTop, {0, -30}, {640, 140});
+    kit::text(q, "Start a new game?\nYour colour and house counter are reset.", 32);
+    GameObject& yes = kit::button(s, panel, "yesButton", kit::kBottomLeft, {50, 36}, {260, 88}, a,
+                                  "icon:done", "YES", {});
+    auto* yesUi = &yes.addComponent<menuButtonUI>();
+    yes.getComponent<engine::Button>()->onClick = [yesUi] { yesUi->onClickYes(); };
+    GameObject& no = kit::button(s, panel, "noButton", kit::kBottomRight, {-50, 36}, {260, 88}, a,
+                                 "icon:close", "NO", {});
+    auto* noUi = &no.addComponent<menuButtonUI>();
+    no.getComponent<engine::Button>()->onClick = [noUi] { noUi->onClickNo(); };
+    panel.setActive(false);
+    return panel;
+}
+
+}  // namespace
+
+void buildMenuScene(engine::Scene& s, const GameAssets& a) {
+    GameObject& cam = s.create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.setPosition(Vec3{0, 0, -10});
+    cam.addComponent<engine::Camera>().orthographicSize = 6.5f;
+    auto& d = cam.addComponent<display>();
+    backdrop(s, a);
+
+    GameObject& ui = kit::canvas(s, "MenuCanvas");
+    auto& title = kit::widget(s, ui, "title", kit::kTop, {0, -24}, {900, 120});
+    kit::text(title, "BLOCKHOUSE", 92, kGold);
+
+    auto& counter = kit::widget(s, ui, "averageHouse", kit::kTopLeft, {24, -24}, {230, 70});
+    kit::image(counter, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.92f}, true).raycastTarget = false;
+    auto& icon = kit::widget(s, counter, "houseIcon", kit::kLeft, {20, 0}, {44, 44});
+    kit::image(icon, kit::sprite(a, "icon:house")).raycastTarget = false;
+    auto& label = kit::widget(s, counter, "averageHouseText", kit::kRight, {-20, 0}, {150, 60});
+    d.averageHouseText = &kit::text(label, "0/0", 40, Color::white(), engine::TextAlign::Right);
+
+    // Main buttons down the left.
+    GameObject& howTo = howToPanel(s, ui, a);
+    GameObject& sure = newGamePanel(s, ui, a);
+    menuButtonUI* play = nullptr;
+    menuButtonUI* load = nullptr;
+    menuButtonUI* fresh = nullptr;
+    menuButtonUI* help = nullptr;
+    menuButtonUI* exit = nullptr;
+    menuButton(s, ui, "play", 150, a, "icon:play", "PLAY", play).getComponent<engine::Button>()->onClick =
+        [play] { play->newGame(); };
+    menuButton(s, ui, "loadGame", 52, a, "icon:load", "CONTINUE", load).getComponent<engine::Button>()->onClick =
+        [load] { load->loadGame(); };
+    menuButton(s, ui, "newGameButton", -46, a, "icon:house", "NEW GAME", fresh)
+        .getComponent<engine::Button>()->onClick = [fresh] { fresh->showNewGameSure(); };
+    menuButton(s, ui, "howToPlayButton", -144, a, "icon:help", "HOW TO PLAY", help)
+        .getComponent<engine::Button>()->onClick = [help] { help->HowToPlay(); };
+    menuButton(s, ui, "exitButton", -242, a, "icon:exit", "EXIT", exit).getComponent<engine::Button>()->onClick =
+        [exit] { exit->exitGame(); };
+    for (auto* m : {play, load, fresh, help, exit}) {
+        m->howTo = &howTo;
+        m->newGameSure = &sure;
+    }
+
+    // Character choice on the right.
+    GameObject& choice = kit::widget(s, ui, "characterChoice", kit::kRight, {-50, -40}, {560, 440});
+    kit::image(choice, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.9f}, true);
+    auto& pick = kit::widget(s, choice, "chooseTitle", kit::kTop, {0, -16}, {500, 50});
+    kit::text(pick, "CHOOSE YOUR BUILDER", 30, kGold);
+    std::vector<GameObject*> buttons;
+    std::vector<selectMenuUI*> selects;
+    for (int n = 1; n <= 3; ++n) {
+        GameObject& b = kit::widget(s, choice, fmt::format("character{}", n), kit::kTop,
+                                    {static_cast<float>(n - 2) * 165.0f, -86}, {120, 220});
+        kit::image(b, kit::sprite(a, characterSprite(n, 1, "idle"))).preserveAspect = true;
+        b.addComponent<engine::Button>();
+        b.addComponent<menuCharacterArt>().character = n;
+        auto& frame = kit::widget(s, b, fmt::format("character{}Highlight", n), kit::kCentre, {0, 0}, {150, 240});
+        kit::image(frame, kit::sprite(a, "ui:slotSelected"), Color::white(), true).raycastTarget = false;
+        frame.setActive(false);
+        auto* sel = &b.addComponent<selectMenuUI>();
+        sel->selectedInt = n;
+        b.getComponent<engine::Button>()->onClick = [sel] { sel->OnClickSelect(); };
+        buttons.push_back(&b);
+        selects.push_back(sel);
+    }
+    for (std::size_t i = 0; i < selects.size(); ++i)
+        for (std::size_t j = 0; j < buttons.size(); ++j)
+            if (i != j) selects[i]->buttonList.push_back(buttons[j]);
+
+    // Colour arrows and swatch.
+    auto& swatch = kit::widget(s, choice, "colorSwatch", kit::kBottom, {0, 36}, {120, 64});
+    kit::image(swatch, kit::sprite(a, "ui:white"), leftRightUI::colour(1));
+    GameObject& left = kit::button(s, choice, "Left", kit::kBottom, {-130, 30}, {84, 76}, a, "icon:left", "", {});
+    GameObject& right = kit::button(s, choice, "Right", kit::kBottom, {130, 30}, {84, 76}, a, "icon:right", "", {});
+    auto* l = &left.addComponent<leftRightUI>();
+    auto* r = &right.addComponent<leftRightUI>();
+    l->color = r->color = &swatch;
+    l->leftButton = r->leftButton = &left;
+    left.getComponent<engine::Button>()->onClick = [l] { l->onClickLeft(); };
+    right.getComponent<engine::Button>()->onClick = [r] { r->onClickRight(); };
+    for (auto* m : {play, load, fresh, help, exit}) m->leftColorButton = &left;
+
+    // Sound switch.
+    GameObject& sound = kit::button(s, ui, "soundToggle", kit::kTopRight, {-24, -24}, {84, 84}, a,
+                                    "icon:soundOn", "", {});
+    auto* toggle = &sound.addComponent<soundToggleUI>();
+    toggle->icon = sound.findChild("soundToggleIcon");
+    toggle->onSprite = kit::sprite(a, "icon:soundOn");
+    toggle->offSprite = kit::sprite(a, "icon:soundOff");
+    sound.getComponent<engine::Button>()->onClick = [toggle] { toggle->onClickToggle(); };
+
+    // Panels go last so that they cover the buttons.
+    howTo.setAsLastSibling();
+    sure.setAsLastSibling();
+}
+
+}  // namespace game
