@@ -147,16 +147,27 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     menuButtonUI* fresh = nullptr;
     menuButtonUI* help = nullptr;
     menuButtonUI* exit = nullptr;
-    menuButton(s, ui, "play", 150, a, "icon:play", "PLAY", play).getComponent<engine::Button>()->onClick =
-        [play] { play->newGame(); };
-    menuButton(s, ui, "loadGame", 52, a, "icon:load", "CONTINUE", load).getComponent<engine::Button>()->onClick =
-        [load] { load->loadGame(); };
-    menuButton(s, ui, "newGameButton", -46, a, "icon:house", "NEW GAME", fresh)
-        .getComponent<engine::Button>()->onClick = [fresh] { fresh->showNewGameSure(); };
-    menuButton(s, ui, "howToPlayButton", -144, a, "icon:help", "HOW TO PLAY", help)
-        .getComponent<engine::Button>()->onClick = [help] { help->HowToPlay(); };
-    menuButton(s, ui, "exitButton", -242, a, "icon:exit", "EXIT", exit).getComponent<engine::Button>()->onClick =
-        [exit] { exit->exitGame(); };
+    struct Entry {
+        const char* name;
+        float y;
+        const char* icon;
+        const char* label;
+        menuButtonUI** ui;
+        void (menuButtonUI::*action)();
+    };
+    const Entry entries[] = {
+        {"play", 150, "icon:play", "PLAY", &play, &menuButtonUI::newGame},
+        {"loadGame", 52, "icon:load", "CONTINUE", &load, &menuButtonUI::loadGame},
+        {"newGameButton", -46, "icon:house", "NEW GAME", &fresh, &menuButtonUI::showNewGameSure},
+        {"howToPlayButton", -144, "icon:help", "HOW TO PLAY", &help, &menuButtonUI::HowToPlay},
+        {"exitButton", -242, "icon:exit", "EXIT", &exit, &menuButtonUI::exitGame},
+    };
+    for (const auto& e : entries) {
+        GameObject& b = menuButton(s, ui, e.name, e.y, a, e.icon, e.label, *e.ui);
+        menuButtonUI* m = *e.ui;
+        auto action = e.action;
+        b.getComponent<engine::Button>()->onClick = [m, action] { (m->*action)(); };
+    }
     for (auto* m : {play, load, fresh, help, exit}) {
         m->howTo = &howTo;
         m->newGameSure = &sure;

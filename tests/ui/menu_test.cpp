@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui.hpp"
+#include "support/game_harness.hpp"
+#include "ui/menu_button_ui.hpp"
+
+using testing_support::GameHarness;
+
+namespace {
+bool highlighted(GameHarness& h, int n) {
+    auto* b = h.find("character" + std::to_string(n));
+    if (!b) return false;
+    for (auto* c : b->children())
+        if (!c->activeSelf()) return false;
+    return b->childCount() > 0;
+}
+engine::Color swatch(GameHarness& h) { return h.find("colorSwatch")->getComponent<engine::Image>()->color; }
+}  // namespace
+
+TEST(MainMenu, LoadGameIsDimmedAndInertWithoutASave) {
+    GameHarness h;
+    h.load("Menu");
+    h.frames(1);
+    auto* load = h.find("loadGame");
+    EXPECT_FLOAT_EQ(load->getComponent<engine::Image>()->color.a, 0.5f);
+    EXPECT_FALSE(load->getComponent<game::menuButtonUI>()->haveLoadGame);
+    ASSERT_TRUE(h.tap("loadGame"));
+    h.frames(2);
+    EXPECT_EQ(h.scene().name(), "Menu");
+    EXPECT_FALSE(h.settings().hasKey("loadGame"));
+}
+
+TEST(MainMenu, LoadGameContinuesAStoredGame) {
+    GameHarness h;
+    h.settings().setString("save1", "stored");
+    h.load("Menu");
+    h.frames(1);
+    EXPECT_FLOAT_EQ(h.find("loadGame")->getComponent<engine::Image>()->color.a, 1.0f);
+    ASSERT_TRUE(h.tap("loadGame"));
+    EXPECT_EQ(h.scene().name(), "Staza1");
+    EXPECT_EQ(h.settings().getInt("loadGame", 0), 1);
+}
+
+TEST(MainMenu, PlayStartsANewGameWithoutTouchingLoadGame) {
+    GameHarness h;
+    h.settings().setInt("loadGame", 1);
+    h.load("Menu");
+    h.frames(1);
+    ASSERT_TRUE(h.tap("play"));
+    EXPECT_EQ(h.scene().name(), "Staza1");
+    EXPECT_EQ(h.settings().getInt("loadGame", 0), 1);
+}
+
+TEST(MainMenu, ColoursCycleBothWays) {
+    GameHarness h;
+    h.load("Menu");
+    h.frames(1);
+    EXPECT_EQ(swatch(h), game::leftRightUI::colour(1));
+    const int rights[] = {2, 3, 4, 1};
+    for (int expected : rights) {
+        ASSERT_TRUE(h.tap("Right"));
+        EXPECT_EQ(h.settings().getInt("stickColor", 0), expected);
+        EXPECT_EQ(swatch(h), game::leftRightUI::colour(expected));
+        EXPECT_EQ(h.find("Left")->getComponent<game::leftRightUI>()->col, expected);
+    }
+    ASSERT_TRUE(h.tap("Left"));
+    EXPECT_EQ(h.settings().getInt("stickColor", 0), 4);
+    ASSERT_TRUE(h.tap("Left"));
+    EXPECT_EQ(h.settings().getInt("stickColor", 0), 3);
+}
+
+TEST(MainMenu, AStoredColourOutsideTheRangeIsLeftAlone) {
+    GameHarness h;
+    h.settings().setInt("stickColor", 9);
+    h.load("Menu");
+    h.frames(1);
+    ASSERT_TRUE(h.tap("Right"));
+    ASSERT_TRUE(h.tap("Left"));
+    EXPECT_EQ(h.settings().getInt("stickColor", 0), 9);
+}
+
+TEST(MainMenu, CharacterChoiceHighlightsAndSurvivesARestart) {
+    GameHarness h;
+    h.load("Menu");
+    h.frames(1);
+    EXPECT_TRUE(highlighted(h, 1));
+    EXPECT_FALSE(highlighted(h, 2));
+    ASSERT_TRUE(h.tap("character2"));
+    EXPECT_FALSE(highlighted(h, 1));
+    EXPECT_TRUE(highlighted(h, 2));
+    EXPECT_FALSE(highlighted(h, 3));
+    EXPECT_EQ(h.settings().getInt("globalSelected", 0), 2);
+    ASSERT_TRUE(h.tap("Right"));
+    h.restart();
+    h.load("Menu");
+    h.frames(1);
+    EXPECT_TRUE(highlighted(h, 2));
+    EXPECT_FALSE(highlighted(h, 1));
+    EXPECT_EQ(swatch(h), game::leftRightUI::colour(2));
+}
+
+TEST(MainMenu, YesKeepsTheCharacterAndResetsTheRest) {
+    GameHarness h;
+    h.settings().setInt("globalSelected", 3);
+    h.settings().setInt("stickColor", 4);
+    h.settings().setInt("houseCompleted", 2);
+    h.settings().setInt("houseCompletedMax", 5);
+    h.load("Menu");
+    h.frames(1);
+    ASSERT_TRUE(h.tap("newGameButton"));
+    ASSERT_NE(h.find("newGameSure"), nullptr);
+    ASSERT_TRUE(h.tap("yesButton"));
+    EXPECT_EQ(h.scene().name(), "Staza1");
+    EXPECT_EQ(h.settings().getInt("globalSelected", 0), 3);
+    EXPECT_EQ(h.settings().getInt("loadGame", -1), 0);
+    EXPECT_FALSE(h.settings().hasKey("stickColor"));
+    EXPECT_FALSE(h.settings().hasKey("houseCompleted"));
+}
+
+TEST(MainMenu, NoClosesTheConfirmation) {
+    GameHarness h;
+    h.load("Menu");
+    h.frames(1);
+    ASSERT_TRUE(h.tap("newGameButton"));
+    ASSERT_TRUE(h.tap("noButton"));
+    EXPECT_EQ(h.find("newGameSure"), nullptr);
+    EXPECT_EQ(h.scene().name(), "Menu");
+}
+
+TEST(MainMenu, HowToPlayOpensAndCloses) {
+    GameHarness h;
+    h.load("Menu");
+    h.frames(1);
+    EXPECT_EQ(h.find("howTo"), nullptr);
+    ASSERT_TRUE(h.tap("howToPlayButton"));
+    ASSERT_NE(h.find("howTo"), nullptr);
+    ASSERT_TRUE(h.tap("howToClose"));
+    EXPECT_EQ(h.find("howTo"), nullptr);
+}
+
+TEST(MainMenu, SoundSwitchWritesTheSetting) {
+    GameHarness h;
+    h.load("Menu");
+    h.frames(1);
+    ASSERT_TRUE(h.tap("soundToggle"));
+    EXPECT_EQ(h.settings().getInt("globalSound", -1), 0);
+    ASSERT_TRUE(h.tap("soundToggle"));
+    EXPECT_EQ(h.settings().getInt("globalSound", -1), 1);
+}
+
+TEST(MainMenu, ExitQuits) {
+    GameHarness h;
+    h.load("Menu");
+    h.frames(1);
+    ASSERT_TRUE(h.tap("exitButton"));
+    EXPECT_TRUE(h.engine().platform.quitRequested);
+}
