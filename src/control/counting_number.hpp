@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "control/end_animation.hpp"
 #include "engine/game_object.hpp"
 
 namespace game {
@@ -18,18 +19,6 @@ public:
     }
     void endAnimation(const std::string& message);
     void fields(engine::Fields& f) const override { f("count", count); }
-};
-
-// Hides its object when its animation says "disable".
-class EndAnimation : public engine::GameBehaviour<EndAnimation> {
-public:
-    static constexpr std::string_view kTypeName = "EndAnimation";
-    void onAnimationEvent(const std::string& name, const std::string& arg) override {
-        if (name == "endAnimation") endAnimation(arg);
-    }
-    void endAnimation(const std::string& message) {
-        if (message == "disable") gameObject().setActive(false);
-    }
 };
 
 }  // namespace game

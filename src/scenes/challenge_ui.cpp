@@ -9,7 +9,10 @@
 #include "player/stick.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
-#include "ui/pause_ui.hpp"
+#include "ui/auto_pause.hpp"
+#include "ui/game_end_button.hpp"
+#include "ui/pause_button.hpp"
+#include "ui/pause_menu_ui.hpp"
 
 namespace game {
 

@@ -9,7 +9,10 @@
 #include "scenes/character_look.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/scene_kit.hpp"
+#include "ui/left_right_ui.hpp"
 #include "ui/menu_button_ui.hpp"
+#include "ui/select_menu_ui.hpp"
+#include "ui/sound_toggle_ui.hpp"
 
 namespace game {
 

@@ -2,7 +2,10 @@
 
 #include "engine/ui.hpp"
 #include "support/game_harness.hpp"
+#include "ui/left_right_ui.hpp"
 #include "ui/menu_button_ui.hpp"
+#include "ui/select_menu_ui.hpp"
+#include "ui/sound_toggle_ui.hpp"
 
 using testing_support::GameHarness;
 

@@ -1,0 +1,32 @@
+#include "ui/auto_pause.hpp"
+
+#include "control/display.hpp"
+#include "engine/engine.hpp"
+
+namespace game {
+
+bool autoPause::playing() const {
+    display* d = display::of(scene());
+    if (!d || d->finished || engine().time.timeScale == 0.0f) return false;
+    if (d->pauseUI && d->pauseUI->activeSelf()) return false;
+    if (d->gameEndUI && d->gameEndUI->activeSelf()) return false;
+    if (d->gameCompletedUI && d->gameCompletedUI->activeSelf()) return false;
+    return button && button->gameObject().live();
+}
+
+void autoPause::update() {
+    const auto& raw = engine().input.raw();
+    if (raw.focusLost && playing()) {
+        button->onClickPause();
+        return;
+    }
+    bool typed = typedLastFrame_;
+    typedLastFrame_ = engine().keyboard.active();
+    if (!engine::pressed(raw, engine::Key::Escape) || typed || typedLastFrame_) return;
+    if (playing())
+        button->onClickPause();
+    else if (resume && resume->gameObject().live())
+        resume->OnClickContinue();
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+#include <string_view>
+
+#include "engine/game_object.hpp"
+#include "engine/routine.hpp"
+#include "ui/pause_button.hpp"
+#include "ui/pause_menu_ui.hpp"
+
+namespace game {
+
+// Addition: leaving the app or the window mid-game pauses it, as the pause button would;
+// Escape on desktop pauses and continues.
+class autoPause : public engine::GameBehaviour<autoPause> {
+public:
+    static constexpr std::string_view kTypeName = "autoPause";
+    pauseButton* button = nullptr;     // the HUD's pause button
+    PauseMenuUI* resume = nullptr;     // the pause panel's Continue button
+    void update() override;
+
+private:
+    bool playing() const;
+    bool typedLastFrame_ = false;  // Escape that closed the keyboard is not a pause
+};
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "ui/pause_button.hpp"
+
+#include "control/display.hpp"
+#include "engine/engine.hpp"
+
+namespace game {
+
+void pauseButton::onClickPause() {
+    display* d = display::of(scene());
+    if (d) d->adChance();
+    if (d && d->pauseUI) d->pauseUI->setActive(true);
+    if (pauseButton2) pauseButton2->setActive(true);
+    if (dayCount) dayCount->setActive(false);
+    if (auto* p = gameObject().parent()) p->setActive(false);
+    engine().time.timeScale = 0.0f;
+}
+
+void pauseButton::fields(engine::Fields& f) const {
+    f("pauseButton2", pauseButton2);
+    f("dayCount", dayCount);
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+#include <string_view>
+
+#include "engine/game_object.hpp"
+#include "engine/routine.hpp"
+
+namespace game {
+
+class pauseButton : public engine::GameBehaviour<pauseButton> {
+public:
+    static constexpr std::string_view kTypeName = "pauseButton";
+    engine::GameObject* pauseButton2 = nullptr;
+    engine::GameObject* dayCount = nullptr;
+    void onClickPause();
+    void fields(engine::Fields& f) const override;
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+#include <string_view>
+
+#include "engine/game_object.hpp"
+#include "engine/routine.hpp"
+
+namespace game {
+
+class PauseMenuUI : public engine::GameBehaviour<PauseMenuUI> {
+public:
+    static constexpr std::string_view kTypeName = "PauseMenuUI";
+    engine::GameObject* savingBlock = nullptr;
+    engine::GameObject* pauseButton = nullptr;
+    engine::GameObject* dayCount = nullptr;
+    engine::GameObject* backButtonPause = nullptr;
+    void OnClickContinue();
+    void OnClickBack();
+    void fields(engine::Fields& f) const override;
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "ui/sound_toggle_ui.hpp"
+
+#include "control/game_settings.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui.hpp"
+
+namespace game {
+
+void soundToggleUI::onClickToggle() {
+    bool on = engine().settings.getInt(keys::globalSound, keys::kDefaultSound) == 1;
+    engine().settings.setInt(keys::globalSound, on ? 0 : 1);
+    refresh();
+}
+
+void soundToggleUI::refresh() {
+    bool on = engine().settings.getInt(keys::globalSound, keys::kDefaultSound) == 1;
+    if (icon)
+        if (auto* img = icon->getComponent<engine::Image>()) img->sprite = on ? onSprite : offSprite;
+}
+
+}  // namespace game

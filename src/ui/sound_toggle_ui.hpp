@@ -1,0 +1,23 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/sprite_atlas.hpp"
+#include "engine/types.hpp"
+
+namespace game {
+
+// Addition: a sound on/off switch in the menu.
+class soundToggleUI : public engine::GameBehaviour<soundToggleUI> {
+public:
+    static constexpr std::string_view kTypeName = "soundToggleUI";
+    engine::GameObject* icon = nullptr;
+    engine::SpriteId onSprite = -1;
+    engine::SpriteId offSprite = -1;
+    void start() override { refresh(); }
+    void onClickToggle();
+    void refresh();
+};
+
+}  // namespace game
