@@ -27,6 +27,14 @@ void blitExtruded(engine::SpriteAtlas& atlas, const Canvas& image, int ox, int o
 
 }  // namespace
 
+// People are drawn on a coarser grid than blocks: the game shows its characters at about
+// half scale, and at 6.25 pixels a unit they stand a little under two cells tall.
+static float pixelsPerUnit(const std::string& name) {
+    constexpr float kPeople = 6.25f;
+    if (name.rfind("character", 0) == 0 || name.rfind("zombie:", 0) == 0) return kPeople;
+    return 0.0f;
+}
+
 engine::SpriteAtlas buildAtlas() {
     SpriteSet set;
     addBlockSprites(set);
@@ -48,8 +56,8 @@ engine::SpriteAtlas buildAtlas() {
         const SpriteArt& s = set[i];
         PackPlace at = packing.places[i];
         blitExtruded(atlas, s.image, at.x, at.y);
-        atlas.add(
-            {s.name, at.x, at.y, s.image.width(), s.image.height(), s.pivotX, s.pivotY, s.border});
+        atlas.add({s.name, at.x, at.y, s.image.width(), s.image.height(), s.pivotX, s.pivotY,
+                   s.border, pixelsPerUnit(s.name)});
     }
     return atlas;
 }

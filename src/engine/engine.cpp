@@ -338,8 +338,10 @@ DrawList Engine::buildDrawList() const {
             if (sr && sr->enabled) {
                 const SpriteRegion* reg = atlas_.region(sr->sprite);
                 if (reg) {
-                    float w = reg->w / kPixelsPerUnit * std::abs(s.x);
-                    float h = reg->h / kPixelsPerUnit * std::abs(s.y);
+                    // The art's own density; ppu (the camera's) maps world to screen below.
+                    float artPpu = reg->pixelsPerUnit > 0 ? reg->pixelsPerUnit : kPixelsPerUnit;
+                    float w = reg->w / artPpu * std::abs(s.x);
+                    float h = reg->h / artPpu * std::abs(s.y);
                     bool fx = (s.x < 0) != sr->flipX;
                     bool fy = s.y < 0;
                     float pvx = fx ? 1 - reg->pivotX : reg->pivotX;

@@ -19,6 +19,7 @@ struct SpriteRegion {
     float pivotX = 0.5f;             // pivot as a fraction of the region, y up from the bottom
     float pivotY = 0.5f;
     int border = 0;  // nine-slice border in pixels (0: stretch the whole region)
+    float pixelsPerUnit = 0;  // world size of a pixel; 0: the engine's default
 };
 
 class SpriteAtlas {

@@ -55,6 +55,9 @@ public:
     void start() override;
     void update() override;
     void fixedUpdate() override;
+    // Ground sense only: the overlap with a block under the feet allows jumping.
+    void onTriggerStay(engine::GameObject& other) override;
+    void onTriggerExit(engine::GameObject& other) override;
 
     void goLeft();
     void goRight();

@@ -1,28 +1,239 @@
+// The three characters, the joystick and the inventory bar, long inventory and selection frame.
 #include <fmt/format.h>
+
+#include <memory>
 
 #include "control/display.hpp"
 #include "control/game_settings.hpp"
+#include "engine/animator.hpp"
+#include "engine/audio.hpp"
+#include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "inventory/inventory_ui.hpp"
 #include "player/stick.hpp"
+#include "player/stick_controls.hpp"
+#include "player/stick_look.hpp"
+#include "scenes/layers.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 
 namespace game {
 
 using engine::GameObject;
+using engine::Vec2;
 
-void buildPlayerAndInventory(engine::Scene& s, const GameAssets& a, display& d, GameCanvases&) {
-    constexpr int kCharacterOrder = 20;
+namespace {
+
+constexpr int kCharacterOrder = 20;
+
+// The character's body, in the sprite's own units (16x32 px art at 6.25 px a unit = 2.56 x 5.12
+// before the 0.55 scale, so the character stands about 1.75 cells tall). A capsule: the round
+// ends slide over the seams between terrain boxes instead of catching on them, at the feet and
+// along walls alike.
+constexpr float kSpriteHalfHeight = 2.56f;
+constexpr float kBodyRadius = 0.672f;
+constexpr float kBodyEndY = kSpriteHalfHeight - kBodyRadius;
+constexpr Vec2 kTorsoSize{1.216f, 2.0f * kBodyEndY};
+// Ground sense: a thin sensor under the feet, narrower than the body so walls never set it.
+constexpr Vec2 kFootSize{0.8f, 0.48f};
+constexpr float kFootY = -kSpriteHalfHeight;
+// Against the movement constants (force 50, cap 8, jump 12): a mass of 1 reaches the cap in
+// about 0.16 s; gravity 2.5 g makes a jump about 1.8 cells high and 1 s long, while a released
+// character hovering in the air sinks only about half a unit a second.
+constexpr float kMass = 1.0f;
+constexpr float kGravityScale = 2.5f;
+constexpr float kStepsVolume = 0.45f;
+
+// Bar and panel layout, canvas units.
+constexpr int kBarSlots = 10;
+constexpr int kLongColumns = 10;
+constexpr float kBarSlot = 58.0f;
+constexpr float kBarGap = 6.0f;
+constexpr float kBarPad = 10.0f;
+constexpr float kBarButtonGap = 12.0f;
+constexpr float kLongSlot = 62.0f;
+constexpr float kLongGap = 8.0f;
+constexpr float kLongPad = 20.0f;
+constexpr float kLongTitle = 50.0f;
+constexpr float kIconShare = 0.66f;
+constexpr float kFrameGrow = 10.0f;
+
+std::shared_ptr<const engine::AnimatorController> characterController(const GameAssets& a, int n,
+                                                                      int colour) {
+    auto frame = [&](const std::string& f) {
+        return kit::sprite(a, fmt::format("character{}c{}:{}", n, colour, f));
+    };
+    auto c = std::make_shared<engine::AnimatorController>();
+    auto still = [&](const std::string& name, const std::string& f) {
+        engine::AnimationClip clip;
+        clip.name = name;
+        clip.loop = true;
+        clip.sprites = {{0.0f, frame(f)}};
+        return clip;
+    };
+    c->clips.push_back(still("idle", "idle"));
+    c->clips.push_back(still("fly", "fly"));
+    c->clips.push_back(still("sleep", "sleep"));
+    engine::AnimationClip run;
+    run.name = "run";
+    run.loop = true;
+    run.length = 0.44f;
+    for (int i = 0; i < 4; ++i)
+        run.sprites.push_back({0.11f * static_cast<float>(i), frame(fmt::format("run{}", i))});
+    c->clips.push_back(run);
+    engine::AnimationClip swing;
+    swing.name = "fight";
+    swing.length = 0.36f;
+    for (int i = 0; i < 3; ++i)
+        swing.sprites.push_back({0.1f * static_cast<float>(i), frame(fmt::format("swing{}", i))});
+    swing.events = {{swing.length, "EndAnimation", "attackEnd"}};
+    c->clips.push_back(swing);
+    c->states = {{"idle", "idle", ""},
+                 {"run", "run", ""},
+                 {"fly", "fly", ""},
+                 {"sleep", "sleep", ""},
+                 {"fight", "fight", "idle"}};
+    c->transitions = {{"", "run", "run"},
+                      {"", "stay", "idle"},
+                      {"", "fight1", "fight"},
+                      {"", "stickSleep", "sleep"}};
+    c->entry = "idle";
+    return c;
+}
+
+void addBody(GameObject& c) {
+    auto& rb = c.addComponent<engine::RigidBody>();
+    rb.fixedRotation = true;
+    rb.mass = kMass;
+    rb.gravityScale = kGravityScale;
+    rb.linearDrag = 0.0f;
+    auto solid = [](engine::Collider& col, Vec2 offset) {
+        col.offset = offset;
+        col.friction = 0.0f;  // slides along walls instead of sticking to them
+        col.categoryBits = layers::kPlayer;
+        col.maskBits = layers::kWorld | layers::kItem | layers::kCreature;
+    };
+    solid(c.addComponent<engine::BoxCollider>(kTorsoSize), {0, 0});
+    solid(c.addComponent<engine::CircleCollider>(kBodyRadius), {0, -kBodyEndY});
+    solid(c.addComponent<engine::CircleCollider>(kBodyRadius), {0, kBodyEndY});
+    auto& foot = c.addComponent<engine::BoxCollider>(kFootSize, true);
+    foot.offset = {0, kFootY};
+    foot.categoryBits = layers::kPlayer;
+    foot.maskBits = layers::kWorld;
+}
+
+GameObject& makeCharacter(engine::Scene& s, const GameAssets& a, int n, int colour,
+                          engine::Joystick& joy) {
+    GameObject& c = s.create("stick");
+    c.setLocalScale({stick::kFacingStick, stick::kFacingStick});
+    c.addComponent<engine::SpriteRenderer>(
+        kit::sprite(a, fmt::format("character{}c{}:idle", n, colour)), kCharacterOrder);
+    addBody(c);
+    c.addComponent<engine::Animator>().controller = characterController(a, n, colour);
+    auto& steps = c.addComponent<engine::AudioSource>();  // index 0: running
+    steps.clip = a.sounds.steps;
+    steps.loop = true;
+    steps.volume = kStepsVolume;
+    c.addComponent<engine::AudioSource>();  // index 1: effects
+    c.addComponent<stick>().joy = &joy;
+    c.addComponent<stickControls>();
+    c.addComponent<stickLook>();
+    c.setActive(false);
+    return c;
+}
+
+// A slot-sized widget centred on pos, measured from anchor.
+GameObject& centred(engine::Scene& s, GameObject& parent, const std::string& name, Vec2 anchor,
+                    Vec2 pos, Vec2 size) {
+    GameObject& w = kit::widget(s, parent, name, anchor, pos, size);
+    w.getComponent<engine::UIRect>()->pivot = kit::kCentre;
+    return w;
+}
+
+GameObject& slotButton(engine::Scene& s, const GameAssets& a, GameObject& parent, int slot,
+                       Vec2 anchor, Vec2 pos, float size) {
+    std::string name = fmt::format("invSlot{}", slot);
+    GameObject& b = centred(s, parent, name, anchor, pos, {size, size});
+    kit::image(b, kit::sprite(a, "ui:slot"), engine::Color::white(), true);
+    auto& ui = b.addComponent<inventoryUI>();
+    ui.invNumber = slot;
+    auto* handler = &ui;
+    b.addComponent<engine::Button>().onClick = [handler] { handler->onClickShortInventory(); };
+    auto& icon = kit::widget(s, b, name + "Icon", kit::kCentre, {0, 0},
+                             {size * kIconShare, size * kIconShare});
+    auto& img = kit::image(icon, kit::sprite(a, "ui:white"));
+    img.raycastTarget = false;
+    img.preserveAspect = true;
+    auto& count = kit::widget(s, b, name + "Count", kit::kBottomRight, {-5, 1}, {size - 10, 24});
+    kit::text(count, "", 20, engine::Color::white(), engine::TextAlign::Right);
+    return b;
+}
+
+void buildShortBar(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud) {
+    float step = kBarSlot + kBarGap;
+    float width = 2 * kBarPad + kBarSlots * step - kBarGap + kBarButtonGap + kBarSlot;
+    GameObject& bar = kit::widget(s, hud, "inventoryShort", kit::kBottom, {0, 10},
+                                  {width, 2 * kBarPad + kBarSlot});
+    kit::image(bar, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.92f}, true);
+    auto slotX = [&](int i) { return kBarPad + kBarSlot / 2 + static_cast<float>(i) * step; };
+    for (int i = 0; i < kBarSlots; ++i)
+        d.inventoryShortButtons.push_back(
+            &slotButton(s, a, bar, i, kit::kLeft, {slotX(i), 0}, kBarSlot));
+
+    GameObject& frame = centred(s, bar, "invSelect", kit::kLeft, {slotX(0), 0},
+                                {kBarSlot + kFrameGrow, kBarSlot + kFrameGrow});
+    kit::image(frame, kit::sprite(a, "ui:slotSelected"), engine::Color::white(), true)
+        .raycastTarget = false;
+    d.invSelect = &frame;
+
+    float buttonX = slotX(kBarSlots - 1) + kBarSlot + kBarButtonGap;
+    GameObject& toggle = kit::button(s, bar, "inventoryButton", kit::kLeft, {buttonX, 0},
+                                     {kBarSlot, kBarSlot}, a, "icon:inventory", "", {});
+    toggle.getComponent<engine::UIRect>()->pivot = kit::kCentre;
+    auto* handler = &toggle.addComponent<inventoryUI>();
+    toggle.getComponent<engine::Button>()->onClick = [handler] { handler->onClickLongActive(); };
+    bar.setActive(false);  // the countdown shows it
+}
+
+void buildLongInventory(engine::Scene& s, const GameAssets& a, display& d, GameObject& canvas) {
+    int rows = (Inventory::kSlots - kBarSlots) / kLongColumns;
+    float step = kLongSlot + kLongGap;
+    Vec2 size{2 * kLongPad + kLongColumns * step - kLongGap,
+              kLongTitle + kLongPad + static_cast<float>(rows) * step - kLongGap};
+    GameObject& panel = kit::widget(s, canvas, "longInventory", kit::kCentre, {0, 40}, size);
+    kit::image(panel, kit::sprite(a, "ui:panel"), engine::Color::white(), true);
+    // An opaque back, so the world does not show through between the slots.
+    auto& back = kit::stretch(s, panel, "longInventoryBack", 5);
+    kit::image(back, kit::sprite(a, "ui:white"), engine::Color::rgba8(46, 33, 24)).raycastTarget =
+        false;
+    auto& title = kit::widget(s, panel, "longInventoryTitle", kit::kTop, {0, -8}, {400, 40});
+    kit::text(title, "INVENTORY", 30, engine::Color::rgba8(255, 214, 92));
+    for (int slot = kBarSlots; slot < Inventory::kSlots; ++slot) {
+        int k = slot - kBarSlots;
+        Vec2 pos{kLongPad + kLongSlot / 2 + static_cast<float>(k % kLongColumns) * step,
+                 -(kLongTitle + kLongSlot / 2 + static_cast<float>(k / kLongColumns) * step)};
+        d.inventoryShortButtons.push_back(
+            &slotButton(s, a, panel, slot, kit::kTopLeft, pos, kLongSlot));
+    }
+    panel.setActive(false);
+    d.longInventory = &panel;
+}
+
+}  // namespace
+
+void buildPlayerAndInventory(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
     int colour = s.engine().settings.getInt(keys::stickColor, keys::kDefaultColor);
     if (colour < 1 || colour > 4) colour = keys::kDefaultColor;
-    for (int n = 1; n <= 3; ++n) {
-        GameObject& c = s.create("stick");
-        c.addComponent<engine::SpriteRenderer>(
-            kit::sprite(a, fmt::format("character{}c{}:idle", n, colour)), kCharacterOrder);
-        c.setActive(false);
-        d.characters.push_back(&c);
-    }
+
+    GameObject& joyObj = kit::joystick(s, *ui.hud, "joystick", kit::kBottomLeft, {36, 36}, 210, a);
+    joyObj.setActive(false);  // the countdown shows it
+    auto& joy = *joyObj.getComponent<engine::Joystick>();
+
+    for (int n = 1; n <= 3; ++n) d.characters.push_back(&makeCharacter(s, a, n, colour, joy));
     d.selectedCharacter = d.characters.front();
+
+    buildShortBar(s, a, d, *ui.hud);
+    buildLongInventory(s, a, d, *ui.inventory);
 }
 
 }  // namespace game
