@@ -14,6 +14,7 @@
 #include "player/stick_controls.hpp"
 #include "player/stick_look.hpp"
 #include "scenes/layers.hpp"
+#include "scenes/character_look.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 
@@ -61,7 +62,7 @@ constexpr float kFrameGrow = 10.0f;
 std::shared_ptr<const engine::AnimatorController> characterController(const GameAssets& a, int n,
                                                                       int colour) {
     auto frame = [&](const std::string& f) {
-        return kit::sprite(a, fmt::format("character{}c{}:{}", n, colour, f));
+        return kit::sprite(a, characterSprite(n, colour, f));
     };
     auto c = std::make_shared<engine::AnimatorController>();
     auto still = [&](const std::string& name, const std::string& f) {
@@ -127,7 +128,7 @@ GameObject& makeCharacter(engine::Scene& s, const GameAssets& a, int n, int colo
     GameObject& c = s.create("stick");
     c.setLocalScale({stick::kFacingStick, stick::kFacingStick});
     c.addComponent<engine::SpriteRenderer>(
-        kit::sprite(a, fmt::format("character{}c{}:idle", n, colour)), kCharacterOrder);
+        kit::sprite(a, characterSprite(n, colour, "idle")), kCharacterOrder);
     addBody(c);
     c.addComponent<engine::Animator>().controller = characterController(a, n, colour);
     auto& steps = c.addComponent<engine::AudioSource>();  // index 0: running
