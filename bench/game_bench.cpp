@@ -5,6 +5,8 @@
 
 #include "art/atlas_builder.hpp"
 #include "art/sound_synth.hpp"
+#include "control/display.hpp"
+#include "engine/physics.hpp"
 #include "engine/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "scenes/scenes.hpp"
@@ -68,5 +70,46 @@ void BM_GameSceneDrawList(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(g.engine.buildDrawList().cmds.size());
 }
 BENCHMARK(BM_GameSceneDrawList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A built house and n dropped items resting on the terrain, as after a busy game.
+void BM_FrameWithBuiltHouseAndItems(benchmark::State& state) {
+    Game g(atlas(), sounds());
+    g.engine.loadScene("Staza1");
+    g.engine.frame();
+    engine::Scene& s = g.engine.scene();
+    auto* d = game::display::of(s);
+    for (auto* shadow : d->blockSenkaFolder->children()) {
+        std::string kind = shadow->name.substr(0, shadow->name.size() - 7);  // less "(Clone)"
+        for (auto* tmpl : d->blocks)
+            if (tmpl->name == kind) {
+                engine::Vec3 p = shadow->position();
+                auto& b = s.instantiate(*tmpl, p, d->blocksFolder);
+                for (auto* c : b.getComponents<engine::Collider>()) c->setTrigger(true);
+                b.setActive(true);
+                break;
+            }
+    }
+    const auto n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        // Spread over the whole strip, a few layers high, away from the house.
+        float x = -62.0f + static_cast<float>(i % 150) * 0.83f;
+        float y = 5.0f + static_cast<float>(i / 150) * 0.9f;
+        auto& item = s.instantiate(*d->items[static_cast<std::size_t>(i % 72)], {x, y, 0}, d->blocksFolder);
+        item.setActive(true);
+    }
+    for (int i = 0; i < 600; ++i) g.engine.frame();  // let them come to rest
+    for (auto _ : state) g.engine.frame();
+    state.counters["items"] = n;
+    state.counters["bodies"] = static_cast<double>(s.physics().bodyCount());
+    int awake = 0;
+    for (b2Body* b = s.physics().world().GetBodyList(); b; b = b->GetNext())
+        if (b->IsAwake() && b->GetType() == b2_dynamicBody) ++awake;
+    state.counters["awake"] = awake;
+}
+BENCHMARK(BM_FrameWithBuiltHouseAndItems)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

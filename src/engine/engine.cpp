@@ -166,7 +166,7 @@ void Engine::runAnimators() {
     std::size_t n = objs.size();
     for (std::size_t i = 0; i < n; ++i) {
         GameObject* o = objs[i];
-        if (!o->live()) continue;
+        if (!o->has(GameObject::kAnimates) || !o->live()) continue;
         if (auto* a = o->getComponent<Animator>())
             a->advance(a->unscaledTime ? time.unscaledDeltaTime : time.deltaTime);
     }
@@ -175,7 +175,7 @@ void Engine::runAnimators() {
 void Engine::collectUi(std::vector<GameObject*>& out) const {
     std::vector<std::pair<int, GameObject*>> canvases;
     for (auto* o : scene_->worldObjects()) {
-        if (!o->live()) continue;
+        if (!o->has(GameObject::kCanvas) || !o->live()) continue;
         auto* c = o->getComponent<Canvas>();
         if (!c) continue;
         bool nested = false;
@@ -235,7 +235,7 @@ void Engine::processUi() {
     // Joysticks take the touches that begin on them.
     std::vector<Joystick*> sticks;
     for (auto* o : scene_->worldObjects())
-        if (o->live())
+        if (o->has(GameObject::kSteers) && o->live())
             if (auto* j = o->getComponent<Joystick>()) sticks.push_back(j);
 
     for (const Touch& t : input.touches()) {

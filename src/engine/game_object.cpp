@@ -1,7 +1,9 @@
 #include "engine/game_object.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/animator.hpp"
 #include "engine/physics.hpp"
+#include "engine/ui.hpp"
 #include "engine/scene.hpp"
 
 namespace engine {
@@ -167,15 +169,29 @@ void GameObject::removeComponent(Component* c) {
     // It may be waiting for its start.
     std::erase(scene_->startQueue_, c);
     components_.erase(it);
+    refreshTraits();
     // A body takes its colliders' fixtures with it: they go back to the shared static body (or
     // a body further up).
     if (body && wasLive) scene_->physics().addObject(*this);
+}
+
+void GameObject::refreshTraits() {
+    traits_ = 0;
+    for (auto& c : components_) {
+        if (c->hasUpdate() || c->hasFixedUpdate()) traits_ |= kTicks;
+        if (c->hasContacts()) traits_ |= kContacts;
+        const void* k = c->typeKey();
+        if (k == componentKey<Animator>()) traits_ |= kAnimates;
+        if (k == componentKey<Joystick>()) traits_ |= kSteers;
+        if (k == componentKey<Canvas>()) traits_ |= kCanvas;
+    }
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    refreshTraits();
     scene_->onComponentAdded(*this, ref);
 }
 

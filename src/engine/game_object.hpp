@@ -36,7 +36,11 @@ public:
     Component() = default;
     // A copy starts fresh: no owner, no routines; it keeps what kind of component it is.
     Component(const Component& o)
-        : hasUpdate_(o.hasUpdate_), hasFixedUpdate_(o.hasFixedUpdate_), typeKey_(o.typeKey_), role_(o.role_) {}
+        : hasUpdate_(o.hasUpdate_),
+          hasFixedUpdate_(o.hasFixedUpdate_),
+          hasContacts_(o.hasContacts_),
+          typeKey_(o.typeKey_),
+          role_(o.role_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -76,14 +80,17 @@ public:
 
     bool hasUpdate() const { return hasUpdate_; }
     bool hasFixedUpdate() const { return hasFixedUpdate_; }
+    bool hasContacts() const { return hasContacts_; }
     const void* typeKey() const { return typeKey_; }
     // Physics components, told apart without a cast in the hot paths.
     enum class Role : unsigned char { Plain, Body, Collider };
     Role role() const { return role_; }
 
 protected:
-    bool hasUpdate_ = true;
-    bool hasFixedUpdate_ = true;
+    // Behaviour<T> finds out whether T has these steps; plain components have none.
+    bool hasUpdate_ = false;
+    bool hasFixedUpdate_ = false;
+    bool hasContacts_ = false;
     const void* typeKey_ = nullptr;
     Role role_ = Role::Plain;
 
@@ -105,6 +112,11 @@ public:
         typeKey_ = componentKey<T>();
         hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         hasFixedUpdate_ = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+        using Hook = void (Component::*)(GameObject&);
+        hasContacts_ = !std::is_same_v<decltype(&T::onTriggerStay), Hook> ||
+                       !std::is_same_v<decltype(&T::onTriggerExit), Hook> ||
+                       !std::is_same_v<decltype(&T::onCollisionEnter), Hook> ||
+                       !std::is_same_v<decltype(&T::onCollisionExit), Hook>;
     }
     Behaviour(const Behaviour& o) : Component(o) {
         typeKey_ = o.typeKey_;
@@ -225,6 +237,17 @@ public:
     void removeComponent(Component* c);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // What the frame loop must visit this object for, from its components.
+    enum Trait : unsigned {
+        kTicks = 1u << 0,     // a component with a frame or physics step
+        kAnimates = 1u << 1,  // an Animator
+        kSteers = 1u << 2,    // a Joystick
+        kCanvas = 1u << 3,    // a Canvas
+        kContacts = 1u << 4,  // a component that hears contacts
+    };
+    bool has(Trait t) const { return (traits_ & t) != 0; }
+    void refreshTraits();
+
     // Internal: called by the scene.
     void markTransformChanged();
     bool transformDirty() const { return transformDirty_; }
@@ -246,6 +269,7 @@ private:
     Vec3 local_;
     Vec2 scale_{1, 1};
     float rotation_ = 0;
+    unsigned traits_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

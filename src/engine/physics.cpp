@@ -188,6 +188,9 @@ Physics::Physics()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
+    // Nothing in the game moves fast enough to tunnel through a 1.6 block in one step, and the
+    // time-of-impact pass walks every contact of the world at each step.
+    world_->SetContinuousPhysics(false);
     b2BodyDef def;
     def.type = b2_staticBody;
     static_ = world_->CreateBody(&def);
@@ -461,11 +464,20 @@ void Physics::queue(ContactKind kind, b2Fixture* fa, b2Fixture* fb) {
     Collider* a = colliderOf(fa);
     Collider* b = colliderOf(fb);
     if (!a || !b) return;
+    // Only objects with a component that listens hear contacts.
+    GameObject& ao = a->gameObject();
+    GameObject& bo = b->gameObject();
+    GameObject& ab = a->attachedObject();
+    GameObject& bb = b->attachedObject();
+    if (!ao.has(GameObject::kContacts) && !bo.has(GameObject::kContacts) &&
+        !ab.has(GameObject::kContacts) && !bb.has(GameObject::kContacts))
+        return;
     events_.push_back({kind, &a->gameObject(), &a->attachedObject(), &b->gameObject(),
                        &b->attachedObject()});
 }
 
 void Physics::deliver(ContactKind kind, GameObject* receiver, GameObject* other) {
+    if (!receiver->has(GameObject::kContacts)) return;
     for (std::size_t i = 0; i < receiver->components().size(); ++i) {
         if (!receiver->live()) return;
         Component* c = receiver->components()[i].get();
@@ -516,7 +528,8 @@ std::vector<QueryHit> Physics::queryShape(const b2Shape& shape, const b2AABB& bo
     }
     std::sort(hits.begin(), hits.end(),
               [](const QueryHit& a, const QueryHit& b) { return a.collider->serial() < b.collider->serial(); });
-    if (firstOnly && hits.size() > 1) hits.resize(1);
+    // erase, not resize: g++ 12 at -O2 warns (wrongly) on resize here.
+    if (firstOnly && hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
     return hits;
 }
 

@@ -79,6 +79,7 @@ GameObject& Scene::copyTree(const GameObject& original, RefMap& map, bool inWorl
         clone->owner_ = &copy;
         copy.components_.push_back(std::move(clone));
     }
+    copy.refreshTraits();
     for (auto* child : original.children_) {
         GameObject& cc = copyTree(*child, map, inWorld);
         cc.parent_ = &copy;
@@ -240,7 +241,7 @@ void Scene::runUpdates() {
     std::size_t n = world_.size();
     for (std::size_t i = 0; i < n; ++i) {
         GameObject* o = world_[i];
-        if (!o->live()) continue;
+        if (!o->has(GameObject::kTicks) || !o->live()) continue;
         std::size_t m = o->components_.size();
         for (std::size_t k = 0; k < m && k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
@@ -254,7 +255,7 @@ void Scene::runFixedUpdates() {
     std::size_t n = world_.size();
     for (std::size_t i = 0; i < n; ++i) {
         GameObject* o = world_[i];
-        if (!o->live()) continue;
+        if (!o->has(GameObject::kTicks) || !o->live()) continue;
         std::size_t m = o->components_.size();
         for (std::size_t k = 0; k < m && k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();

@@ -106,7 +106,8 @@ void buildCatalogue(engine::Scene& s, display& d, const GameAssets& a) {
         d.blocks.push_back(&block);
 
         GameObject& item = s.createTemplate(name + "Item");
-        if (!m.tag.empty()) item.tag = std::string(m.tag);
+        // A dropped item is no block of the world: it carries no door and is no ground.
+        if (!m.tag.empty() && m.tag != kTagBlock) item.tag = std::string(m.tag);
         item.addComponent<engine::SpriteRenderer>(sprite(a, "item:" + name), 5);
         auto& rb = item.addComponent<engine::RigidBody>();
         rb.linearDrag = 0.5f;

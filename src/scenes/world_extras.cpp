@@ -1,8 +1,142 @@
+// What the game scene holds besides the generated world: the message banner, a few blocks and a
+// dead sapling placed by hand, and the zone under the world.
+#include <memory>
+#include <string>
+
+#include "control/catalogue.hpp"
+#include "control/counting_number.hpp"
 #include "control/display.hpp"
+#include "engine/animator.hpp"
+#include "engine/physics.hpp"
+#include "engine/render.hpp"
+#include "scenes/layers.hpp"
+#include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 
 namespace game {
 
-void buildWorldExtras(engine::Scene&, const GameAssets&, display&, GameCanvases&) {}
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kCell = 1.6f;
+
+// ---- Message banner ----
+
+constexpr Vec2 kBannerSize{880, 92};
+constexpr float kBannerHidden = 110;  // above the top edge
+constexpr float kBannerShown = -104;  // under the clock panel
+constexpr float kBannerIn = 0.25f;
+constexpr float kBannerHold = 2.2f;
+constexpr float kBannerOut = 2.6f;
+
+std::shared_ptr<const engine::AnimatorController> bannerController() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    engine::AnimationClip hidden;
+    hidden.name = "hidden";
+    hidden.position = {{0, {0, kBannerHidden}}};
+    engine::AnimationClip show;
+    show.name = "show";
+    show.length = kBannerOut;
+    show.position = {{0, {0, kBannerHidden}},
+                     {kBannerIn, {0, kBannerShown}},
+                     {kBannerHold, {0, kBannerShown}},
+                     {kBannerOut, {0, kBannerHidden}}};
+    show.color = {{0, {1, 1, 1, 0}},
+                  {kBannerIn, {1, 1, 1, 1}},
+                  {kBannerHold, {1, 1, 1, 1}},
+                  {kBannerOut, {1, 1, 1, 0}}};
+    show.scale = {{0, {0.92f, 0.92f}}, {kBannerIn, {1.04f, 1.04f}}, {kBannerIn + 0.1f, {1, 1}}};
+    show.events = {{kBannerOut, "endAnimation", "disable"}};
+    c->clips = {hidden, show};
+    c->states = {{"hidden", "hidden", ""}, {"show", "show", ""}};
+    c->transitions = {{"", "go", "show"}};
+    c->entry = "hidden";
+    return c;
+}
+
+void buildBanner(engine::Scene& s, const GameAssets& a, display& d, GameObject& overlay) {
+    GameObject& banner =
+        kit::widget(s, overlay, "blockError", kit::kTop, {0, kBannerHidden}, kBannerSize);
+    // The banner never takes a touch: the world behind it stays playable.
+    kit::image(banner, kit::sprite(a, "ui:banner"), Color::white(), true).raycastTarget = false;
+    GameObject& icon = kit::widget(s, banner, "blockErrorIcon", kit::kLeft, {28, 0}, {46, 46});
+    kit::image(icon, kit::sprite(a, "icon:close"), Color::rgba8(255, 120, 100)).raycastTarget =
+        false;
+    // Child 1 carries the message.
+    GameObject& message = kit::stretch(s, banner, "blockErrorText");
+    auto& r = *message.getComponent<engine::UIRect>();
+    r.anchoredPosition = {34, 0};
+    r.size = {-120, 0};
+    kit::text(message, "", 32, Color::rgba8(255, 236, 170));
+    auto& anim = banner.addComponent<engine::Animator>();
+    anim.controller = bannerController();
+    anim.unscaledTime = true;  // the message also comes and goes while the game is paused
+    banner.addComponent<EndAnimation>();
+    banner.setActive(false);
+    d.blockError = &banner;
+}
+
+// ---- Objects placed in the world beforehand ----
+
+struct Placed {
+    const char* kind;
+    int column, row;
+};
+// A dirt mound with a dead sapling on it east of the blueprint, a patch of snow to the west.
+constexpr Placed kPlaced[] = {
+    {"dirt", 9, 3},       {"dirt", 10, 3},      {"dirt", 11, 3},       {"dirt", 10, 4},
+    {"granaDead", 11, 4}, {"grassSnow", -9, 3}, {"grassSnow", -10, 3}, {"grassSnow", -11, 3},
+};
+// Over the generated grass tufts that may share their cells.
+constexpr int kPlacedOrder = 1;
+
+GameObject& extraTemplate(engine::Scene& s, const GameAssets& a, const std::string& name,
+                          bool ground) {
+    GameObject& t = s.createTemplate(name);
+    if (ground) t.tag = std::string(kTagBlock);
+    t.addComponent<engine::SpriteRenderer>(kit::sprite(a, "block:" + name), kPlacedOrder);
+    auto& box = t.addComponent<engine::BoxCollider>(Vec2{kCell, kCell}, !ground);
+    box.categoryBits = layers::kWorld;
+    return t;
+}
+
+void buildPlacedObjects(engine::Scene& s, const GameAssets& a) {
+    GameObject& dirt = extraTemplate(s, a, "dirt", true);
+    GameObject& snow = extraTemplate(s, a, "grassSnow", true);
+    GameObject& dead = extraTemplate(s, a, "granaDead", false);
+    // Their own parent, apart from the generated world: a touch breaks only parented objects.
+    GameObject& holder = s.create("sceneBlocks");
+    for (const Placed& p : kPlaced) {
+        std::string kind = p.kind;
+        GameObject& t = kind == "dirt" ? dirt : (kind == "grassSnow" ? snow : dead);
+        s.instantiate(t,
+                      {static_cast<float>(p.column) * kCell, static_cast<float>(p.row) * kCell, 0},
+                      &holder)
+            .setActive(true);
+    }
+}
+
+// ---- Under the world ----
+
+constexpr Vec2 kDeleteZoneCentre{0, -44};
+constexpr Vec2 kDeleteZoneSize{160, 6};
+
+void buildDeleteZone(engine::Scene& s) {
+    GameObject& zone = s.create("DeleteChecker");
+    zone.setPosition(kDeleteZoneCentre.x, kDeleteZoneCentre.y);
+    auto& box = zone.addComponent<engine::BoxCollider>(kDeleteZoneSize, true);
+    box.categoryBits = layers::kWorld;
+}
+
+}  // namespace
+
+void buildWorldExtras(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
+    if (ui.overlay) buildBanner(s, a, d, *ui.overlay);
+    buildPlacedObjects(s, a);
+    buildDeleteZone(s);
+}
 
 }  // namespace game

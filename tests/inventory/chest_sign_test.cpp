@@ -1,0 +1,237 @@
+// Chests keep 14 slots and spill them when broken; signs take their line from the keyboard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/touch_world.hpp"
+#include "engine/render.hpp"
+#include "engine/ui.hpp"
+#include "inventory/chest.hpp"
+#include "inventory/sign.hpp"
+
+using touch_support::at;
+using touch_support::cloneOf;
+using touch_support::itemOf;
+using touch_support::TouchWorld;
+namespace kind = game::kind;
+
+namespace {
+
+const float kX = at(TouchWorld::kColumn + 1);
+const float kY = at(TouchWorld::kRow);
+
+void fill(game::chest& c, int slot, int k, int count) {
+    auto i = static_cast<std::size_t>(slot);
+    c.itemName[i] = std::string(game::kMaterials[k].name);
+    c.itemIndex[i] = k;
+    c.itemValue[i] = count;
+}
+
+void expectEmpty(const game::chest& c) {
+    for (std::size_t i = 0; i < game::chest::kSlots; ++i) {
+        EXPECT_TRUE(c.itemName[i].empty()) << i;
+        EXPECT_EQ(c.itemValue[i], 0) << i;
+        EXPECT_EQ(c.itemIndex[i], 0) << i;
+    }
+}
+
+// Slot buttons as the chest panel has them: child 0 the icon, child 1 the count.
+std::vector<engine::GameObject*> slotButtons(TouchWorld& w, int n) {
+    std::vector<engine::GameObject*> out;
+    engine::GameObject& panel = w.h.scene().create("testChestPanel");
+    for (int i = 0; i < n; ++i) {
+        auto& b = w.h.scene().create("slot" + std::to_string(i), &panel);
+        w.h.scene().create("icon", &b).addComponent<engine::Image>();
+        w.h.scene().create("count", &b).addComponent<engine::Text>("junk", 20.0f);
+        out.push_back(&b);
+    }
+    return out;
+}
+
+engine::Image& iconOf(engine::GameObject* b) {
+    return *b->child(0)->getComponent<engine::Image>();
+}
+engine::Text& countOf(engine::GameObject* b) {
+    return *b->child(1)->getComponent<engine::Text>();
+}
+
+game::sign& placeSign(TouchWorld& w) {
+    w.put(kind::wool, kX, kY - at(1));
+    w.select(kind::sign);
+    w.touch(kX, kY);
+    auto* obj = w.inCell(cloneOf(kind::sign), kX, kY);
+    EXPECT_NE(obj, nullptr);
+    return *obj->getComponent<game::sign>();
+}
+
+std::string shown(game::sign& s) {
+    return s.shownText() ? s.shownText()->text : "<none>";
+}
+
+}  // namespace
+
+TEST(Chest, BreakingSpillsEveryUnit) {
+    TouchWorld w;
+    auto& obj = w.put(kind::chest, kX, kY);
+    w.h.frames(1);
+    auto& c = *obj.getComponent<game::chest>();
+    fill(c, 0, kind::wood, 3);
+    fill(c, 7, kind::stone, 1);
+    int before = w.drops();
+    c.OnDestroyDropItems();
+    EXPECT_EQ(w.drops(), before + 4);
+    EXPECT_EQ(w.count(itemOf(kind::wood)), 3);
+    EXPECT_EQ(w.count(itemOf(kind::stone)), 1);
+    for (auto* item : w.named(itemOf(kind::wood))) {
+        EXPECT_FLOAT_EQ(item->position().x, kX);
+        EXPECT_FLOAT_EQ(item->position().y, kY);
+        EXPECT_EQ(item->parent(), nullptr);
+    }
+    expectEmpty(c);
+    // Spilled once: a second call has nothing left.
+    c.OnDestroyDropItems();
+    EXPECT_EQ(w.drops(), before + 4);
+}
+
+TEST(Chest, EmptyChestSpillsNothing) {
+    TouchWorld w;
+    auto& obj = w.put(kind::chest, kX, kY);
+    w.h.frames(1);
+    int before = w.drops();
+    obj.getComponent<game::chest>()->OnDestroyDropItems();
+    EXPECT_EQ(w.drops(), before);
+    // Broken by touch: only the chest's own item comes out.
+    w.touch(kX, kY);
+    EXPECT_EQ(w.drops(), before + 1);
+    EXPECT_EQ(w.count(itemOf(kind::chest)), 1);
+}
+
+TEST(Chest, FirstChestOfANewGameStartsEmpty) {
+    struct Case {
+        const char* label;
+        const char* save;
+        bool resetsFirst;
+    };
+    for (Case c : {Case{"new game", "", true}, Case{"saved game", "12,3;", false}}) {
+        SCOPED_TRACE(c.label);
+        TouchWorld w;
+        w.h.settings().setString("save1", c.save);
+        ASSERT_FALSE(w.d->createdChestStuff);
+        // Made with contents already, as a loaded chest would be.
+        auto* tmpl = w.d->blocks[kind::chest];
+        auto& a = w.h.scene().instantiate(*tmpl, {kX, kY, 0}, w.d->blocksFolder);
+        fill(*a.getComponent<game::chest>(), 2, kind::gold, 5);
+        auto& b = w.h.scene().instantiate(*tmpl, {kX, kY + at(1), 0}, w.d->blocksFolder);
+        fill(*b.getComponent<game::chest>(), 2, kind::gold, 5);
+        a.setActive(true);
+        w.h.frames(1);
+        b.setActive(true);
+        w.h.frames(1);
+        EXPECT_EQ(w.d->createdChestStuff, c.resetsFirst);
+        EXPECT_EQ(a.getComponent<game::chest>()->itemValue[2], c.resetsFirst ? 0 : 5);
+        // Only the first one.
+        EXPECT_EQ(b.getComponent<game::chest>()->itemValue[2], 5);
+    }
+}
+
+TEST(Chest, LoadItemsShowsTheSlots) {
+    TouchWorld w;
+    auto& obj = w.put(kind::chest, kX, kY);
+    w.h.frames(1);
+    auto& c = *obj.getComponent<game::chest>();
+    c.buttons = slotButtons(w, game::chest::kSlots);
+    c.resetItems();
+    c.LoadItems();
+    for (auto* b : c.buttons) {
+        EXPECT_EQ(iconOf(b).sprite, w.d->blankTrans);
+        EXPECT_EQ(countOf(b).text, "");
+    }
+    fill(c, 4, kind::diamond, 12);
+    c.LoadItems();
+    EXPECT_EQ(iconOf(c.buttons[4]).sprite,
+              w.d->items[kind::diamond]->getComponent<engine::SpriteRenderer>()->sprite);
+    EXPECT_EQ(countOf(c.buttons[4]).text, "12");
+    EXPECT_EQ(countOf(c.buttons[3]).text, "");
+}
+
+TEST(Sign, PlacedSignWaitsForTheKeyboard) {
+    TouchWorld w;
+    auto& s = placeSign(w);
+    EXPECT_EQ(shown(s), "");
+    w.h.engine().keyboard.type("Home");
+    w.h.frames(5);
+    // Still typing: nothing shows yet.
+    EXPECT_EQ(shown(s), "");
+    EXPECT_NE(s.key, nullptr);
+}
+
+TEST(Sign, ClosingTheKeyboardAnyWayKeepsTheText) {
+    struct Case {
+        const char* label;
+        void (engine::TextKeyboard::*close)();
+    };
+    const Case cases[] = {
+        {"done", &engine::TextKeyboard::submit},
+        {"cancelled", &engine::TextKeyboard::cancel},
+        {"lost focus", &engine::TextKeyboard::loseFocus},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TouchWorld w;
+        auto& s = placeSign(w);
+        auto& kb = w.h.engine().keyboard;
+        kb.type("Pig farm");
+        (kb.*c.close)();
+        w.h.frames(1);
+        EXPECT_EQ(shown(s), "Pig farm");
+        EXPECT_EQ(s.key, nullptr);
+        EXPECT_FALSE(kb.active());
+        // Fixed from now on.
+        kb.open("other", 20);
+        kb.type("!");
+        kb.submit();
+        w.h.frames(1);
+        EXPECT_EQ(shown(s), "Pig farm");
+        EXPECT_EQ(s.text, "");
+    }
+}
+
+TEST(Sign, ShowsAtMostTwentyCharacters) {
+    TouchWorld w;
+    auto& s = placeSign(w);
+    w.h.engine().keyboard.type("abcdefghijklmnopqrstuvwxy");  // 25
+    w.h.engine().keyboard.submit();
+    w.h.frames(1);
+    EXPECT_EQ(shown(s), "abcdefghijklmnopqrst");
+}
+
+TEST(Sign, TextStandsOverTheSign) {
+    TouchWorld w;
+    auto& s = placeSign(w);
+    engine::GameObject* line = s.gameObject().child(0);
+    ASSERT_NE(line, nullptr);
+    auto* tm = line->getComponent<engine::TextMesh>();
+    ASSERT_NE(tm, nullptr);
+    // Over the block's own picture, and on its cell.
+    auto* sr = s.gameObject().getComponent<engine::SpriteRenderer>();
+    EXPECT_GT(tm->sortingOrder, sr->sortingOrder);
+    EXPECT_NEAR(line->position().x, kX, 0.01f);
+    EXPECT_NEAR(line->position().y, kY, 0.8f);
+}
+
+TEST(Sign, ScriptedTypingThroughTheRealKeyboardPath) {
+    // Text arrives as typed input of a frame, Enter closes the keyboard.
+    TouchWorld w;
+    auto& s = placeSign(w);
+    auto hook = w.h.engine().inputHook;
+    int frame = 0;
+    w.h.engine().inputHook = [&](engine::InputFrame& f) {
+        if (hook) hook(f);
+        if (frame == 0) f.text = "Barn";
+        if (frame == 1) f.keysPressed[static_cast<int>(engine::Key::Enter)] = true;
+        ++frame;
+    };
+    w.h.frames(3);
+    EXPECT_EQ(shown(s), "Barn");
+}
