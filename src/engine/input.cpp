@@ -36,6 +36,8 @@ void Input::update(const InputFrame& frame) {
             t.startPosition = pos;
             t.phase = TouchPhase::Began;
             next.push_back(t);
+            // A finger that comes back after lifting is the newest again.
+            std::erase(order_, r.id);
             order_.push_back(r.id);
             if (!r.down) pendingEnd_.push_back(r.id);
         }

@@ -99,6 +99,11 @@ void Settings::load() {
                      .count();
     fs::path aside = file_;
     aside += ".corrupt-" + std::to_string(stamp);
+    // Never over an earlier copy moved aside in the same second.
+    for (int n = 1; fs::exists(aside); ++n) {
+        aside = file_;
+        aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
+    }
     std::error_code ec;
     fs::rename(file_, aside, ec);
     if (!ec) movedAside_ = aside;

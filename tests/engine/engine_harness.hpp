@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/fake_backend.hpp"
 #include "engine/physics.hpp"
 #include "engine/scene.hpp"
 #include "engine/settings.hpp"
 #include "engine/sprite_atlas.hpp"
-#include "engine/fake_backend.hpp"
 
 namespace enginetest {
 
@@ -48,7 +48,7 @@ using Log = std::vector<std::string>;
 
 // Logs "label.hook" for the lifecycle hooks.
 class Probe : public engine::Behaviour<Probe> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Probe";
     Probe() = default;
     Probe(Log* l, std::string name) : log(l), label(std::move(name)) {}
@@ -76,7 +76,7 @@ public:
 
 // Counts physics steps and contact calls, keeping the names of the other objects.
 class ContactProbe : public engine::Behaviour<ContactProbe> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ContactProbe";
     int fixedSteps = 0;
     float fixedDelta = 0;

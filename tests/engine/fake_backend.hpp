@@ -10,7 +10,7 @@
 namespace enginetest {
 
 class FakeBackend : public engine::Backend {
-public:
+  public:
     // Reported every frame until the test changes them.
     std::vector<engine::RawTouch> touches;
     int windowWidth = 1280;

@@ -15,7 +15,7 @@ using engine::Vec3;
 
 // Keeps references to objects for remapping checks.
 class Linker : public engine::Behaviour<Linker> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Linker";
     GameObject* target = nullptr;
     GameObject* outside = nullptr;
@@ -24,14 +24,14 @@ public:
 
 // Looks the whole scene up in awake: everything is built by then.
 class Finder : public engine::Behaviour<Finder> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Finder";
     GameObject* found = nullptr;
     void awake() override { found = scene().find("LastBuilt"); }
 };
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     EngineHarness h;
     Log log;
 };
@@ -287,7 +287,7 @@ TEST(Instantiate, ReferencesInsideTheHierarchyPointAtTheCopies) {
 }
 
 class Destroy : public ::testing::Test {
-protected:
+  protected:
     EngineHarness h;
     Log log;
     GameObject* victim = nullptr;
@@ -376,6 +376,69 @@ TEST_F(Destroy, TwiceIsHarmless) {
     h.frames(10);
     EXPECT_TRUE(victimFreed);
     EXPECT_EQ(h.scene().liveObjectCount(), 2u);
+}
+
+// ---- Removing one component ----
+
+class Waits : public engine::Behaviour<Waits> {
+  public:
+    static constexpr std::string_view kTypeName = "Waits";
+    bool* flag = nullptr;
+    engine::Routine run() {
+        co_await wait(0.05);
+        *flag = true;
+    }
+};
+
+class RemoveComponent : public ::testing::Test {
+  protected:
+    EngineHarness h;
+    Log log;
+    GameObject* tmpl = nullptr;
+    void SetUp() override {
+        h.load([&](Scene& s) {
+            tmpl = &s.createTemplate("Block", true);
+            tmpl->addComponent<Probe>(&log, "first");
+            tmpl->addComponent<engine::BoxCollider>();
+            tmpl->addComponent<Probe>(&log, "last");
+        });
+        h.frames(1);
+    }
+};
+
+TEST_F(RemoveComponent, RightAfterInstantiatingBeforeItStarted) {
+    // A shadow copy: made in the frame, its collider taken off before anything started.
+    GameObject& copy = h.scene().instantiate(*tmpl, {3, 0, 0});
+    copy.removeComponent(copy.getComponent<engine::BoxCollider>());
+    copy.removeComponent(copy.getComponents<Probe>().front());
+    EXPECT_EQ(copy.components().size(), 1u);
+    EXPECT_EQ(h.physics().overlapPoint({3, 0}).object, nullptr);
+    EXPECT_EQ(log, (Log{"first.awake", "last.awake", "first.disable"}));
+    log.clear();
+    h.frames(2);
+    EXPECT_EQ(log, (Log{"last.start", "last.update", "last.update"}));
+}
+
+TEST_F(RemoveComponent, ItsRoutinesEnd) {
+    GameObject& obj = h.scene().create("Timer");
+    bool resumed = false;
+    obj.addComponent<Probe>(&log, "keep");
+    Waits& w = obj.addComponent<Waits>();
+    w.flag = &resumed;
+    w.startRoutine(w.run());
+    obj.removeComponent(&w);
+    h.frames(10);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(h.scene().routineCount(), 0u);
+}
+
+TEST_F(RemoveComponent, FromATemplateOnlyChangesLaterCopies) {
+    tmpl->removeComponent(tmpl->getComponent<engine::BoxCollider>());
+    GameObject& copy = h.scene().instantiate(*tmpl, {0, 0, 0});
+    EXPECT_EQ(copy.getComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_EQ(copy.components().size(), 2u);
+    copy.removeComponent(nullptr);  // not one of its components: nothing happens
+    EXPECT_EQ(copy.components().size(), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ GameObject& staticBox(Scene& s, std::string name, Vec2 at, Vec2 size, bool trigg
 // Overlapping colliders around x = 0.5: a solid box, a trigger box, a kinematic body whose circle
 // sits on a child, a disabled collider and an inactive object.
 class Queries : public ::testing::Test {
-protected:
+  protected:
     EngineHarness h;
     GameObject* solid = nullptr;
     GameObject* trigger = nullptr;
@@ -79,21 +80,31 @@ struct QueryCase {
     Names expected;
 };
 
+void PrintTo(const QueryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class QueryShapes : public Queries, public ::testing::WithParamInterface<QueryCase> {
-protected:
+  protected:
     std::vector<QueryHit> all(const QueryCase& c) {
         switch (c.shape) {
-            case Shape::Point: return physics().overlapPointAll(c.a);
-            case Shape::Circle: return physics().overlapCircleAll(c.a, c.b.x);
-            case Shape::Area: return physics().overlapAreaAll(c.a, c.b);
+            case Shape::Point:
+                return physics().overlapPointAll(c.a);
+            case Shape::Circle:
+                return physics().overlapCircleAll(c.a, c.b.x);
+            case Shape::Area:
+                return physics().overlapAreaAll(c.a, c.b);
         }
         return {};
     }
     QueryHit first(const QueryCase& c) {
         switch (c.shape) {
-            case Shape::Point: return physics().overlapPoint(c.a);
-            case Shape::Circle: return physics().overlapCircle(c.a, c.b.x);
-            case Shape::Area: return physics().overlapArea(c.a, c.b);
+            case Shape::Point:
+                return physics().overlapPoint(c.a);
+            case Shape::Circle:
+                return physics().overlapCircle(c.a, c.b.x);
+            case Shape::Area:
+                return physics().overlapArea(c.a, c.b);
         }
         return {nullptr, nullptr};
     }
@@ -124,12 +135,22 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"point_nowhere", Shape::Point, {5, 5}, {}, {}},
         QueryCase{"circle_reaching_solid_edge", Shape::Circle, {-1.5f, 0}, {0.6f, 0}, {"Solid"}},
         QueryCase{"circle_short_of_solid", Shape::Circle, {-1.5f, 0}, {0.4f, 0}, {}},
-        QueryCase{"circle_over_all", Shape::Circle, {0.5f, 0}, {0.1f, 0}, {"Body", "Trigger", "Solid"}},
-        QueryCase{"circle_beside_hand", Shape::Circle, {0.5f, 0.8f}, {0.2f, 0}, {"Trigger", "Solid"}},
+        QueryCase{
+            "circle_over_all", Shape::Circle, {0.5f, 0}, {0.1f, 0}, {"Body", "Trigger", "Solid"}},
+        QueryCase{
+            "circle_beside_hand", Shape::Circle, {0.5f, 0.8f}, {0.2f, 0}, {"Trigger", "Solid"}},
         QueryCase{"area_in_trigger", Shape::Area, {1.5f, -0.2f}, {1.9f, 0.2f}, {"Trigger"}},
         QueryCase{"area_corners_either_way", Shape::Area, {1.9f, 0.2f}, {1.5f, -0.2f}, {"Trigger"}},
-        QueryCase{"area_over_all", Shape::Area, {-0.5f, -0.5f}, {0.6f, 0.5f}, {"Body", "Trigger", "Solid"}},
-        QueryCase{"area_of_zero_height", Shape::Area, {-0.9f, 0.3f}, {0.6f, 0.3f}, {"Body", "Trigger", "Solid"}},
+        QueryCase{"area_over_all",
+                  Shape::Area,
+                  {-0.5f, -0.5f},
+                  {0.6f, 0.5f},
+                  {"Body", "Trigger", "Solid"}},
+        QueryCase{"area_of_zero_height",
+                  Shape::Area,
+                  {-0.9f, 0.3f},
+                  {0.6f, 0.3f},
+                  {"Body", "Trigger", "Solid"}},
         QueryCase{"area_outside", Shape::Area, {3, 3}, {4, 4}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -192,6 +213,10 @@ struct MoveCase {
     bool moveParent;  // the collider sits on a child of the moved object
     bool frameBetween;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StaticMove : public ::testing::TestWithParam<MoveCase> {};
 
@@ -290,6 +315,10 @@ struct ForceCase {
     Vec2 expected;  // velocity after one 0.02 s step
 };
 
+void PrintTo(const ForceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Forces : public ::testing::TestWithParam<ForceCase> {};
 
 TEST_P(Forces, AContinuousForceActsOverOneStep) {
@@ -317,13 +346,13 @@ TEST_P(Forces, AContinuousForceActsOverOneStep) {
     EXPECT_NEAR(rb->velocity().y, c.expected.y, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, Forces,
-    ::testing::Values(ForceCase{"push", 2, {10, -4}, 1, {0.1f, -0.04f}},
-                      ForceCase{"two_pushes_add_up", 0.5f, {1, 0}, 2, {0.08f, 0}},
-                      ForceCase{"drop_push", 4, {-30, 180}, 1, {-0.15f, 0.9f}},
-                      ForceCase{"none", 1, {0, 0}, 0, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Physics, Forces,
+                         ::testing::Values(ForceCase{"push", 2, {10, -4}, 1, {0.1f, -0.04f}},
+                                           ForceCase{
+                                               "two_pushes_add_up", 0.5f, {1, 0}, 2, {0.08f, 0}},
+                                           ForceCase{"drop_push", 4, {-30, 180}, 1, {-0.15f, 0.9f}},
+                                           ForceCase{"none", 1, {0, 0}, 0, {0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Velocity, SetBeforeAndAfterTheBodyExistsAndIsReadBack) {
     EngineHarness h;
@@ -368,6 +397,10 @@ struct StepCase {
     int frames;
     int steps;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FixedSteps : public ::testing::TestWithParam<StepCase> {};
 
@@ -417,7 +450,7 @@ TEST(FixedStepsPause, BodiesStayPutAtTimeScaleZero) {
 
 // A dynamic box resting on a static floor inside a static trigger.
 class Contacts : public ::testing::Test {
-protected:
+  protected:
     EngineHarness h;
     GameObject* floor = nullptr;
     GameObject* zone = nullptr;
@@ -466,12 +499,23 @@ TEST_F(Contacts, ATriggerMadeNextToASleepingBodyReportsIt) {
     EXPECT_EQ(std::count(boxProbe->stays.begin(), boxProbe->stays.end(), "LateZone"), 5);
 }
 
-enum class Ending { DestroyTrigger, DestroyBody, DisableTrigger, DisableBody, HideTrigger, HideBody };
+enum class Ending {
+    DestroyTrigger,
+    DestroyBody,
+    DisableTrigger,
+    DisableBody,
+    HideTrigger,
+    HideBody
+};
 
 struct EndCase {
     const char* name;
     Ending how;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TriggerEnd : public Contacts, public ::testing::WithParamInterface<EndCase> {};
 
@@ -484,12 +528,24 @@ TEST_P(TriggerEnd, EndsWithOneExitAndNoMoreStays) {
     bool triggerSide = c.how == Ending::DestroyTrigger || c.how == Ending::DisableTrigger ||
                        c.how == Ending::HideTrigger;
     switch (c.how) {
-        case Ending::DestroyTrigger: h.scene().destroy(*zone); break;
-        case Ending::DestroyBody: h.scene().destroy(*box); break;
-        case Ending::DisableTrigger: zone->getComponent<BoxCollider>()->setEnabled(false); break;
-        case Ending::DisableBody: box->getComponent<BoxCollider>()->setEnabled(false); break;
-        case Ending::HideTrigger: zone->setActive(false); break;
-        case Ending::HideBody: box->setActive(false); break;
+        case Ending::DestroyTrigger:
+            h.scene().destroy(*zone);
+            break;
+        case Ending::DestroyBody:
+            h.scene().destroy(*box);
+            break;
+        case Ending::DisableTrigger:
+            zone->getComponent<BoxCollider>()->setEnabled(false);
+            break;
+        case Ending::DisableBody:
+            box->getComponent<BoxCollider>()->setEnabled(false);
+            break;
+        case Ending::HideTrigger:
+            zone->setActive(false);
+            break;
+        case Ending::HideBody:
+            box->setActive(false);
+            break;
     }
     // The side that stays in the world hears the end.
     ContactProbe* observer = triggerSide ? boxProbe : zoneProbe;
@@ -560,7 +616,7 @@ TEST(Collisions, BetweenTwoBodiesReachBothObjects) {
 
 // A flying character: a dynamic body whose trigger sits on a child.
 class ChildCollider : public ::testing::Test {
-protected:
+  protected:
     EngineHarness h;
     GameObject* player = nullptr;
     GameObject* feet = nullptr;
@@ -612,6 +668,149 @@ TEST_F(ChildCollider, MovingTheBodyKeepsTheOverlapGoing) {
     h.frames(3);
     EXPECT_EQ(groundProbe->exits, (Names{"Feet"}));
     EXPECT_EQ(h.physics().overlapPoint({1.0f, 3.0f}).object, player);
+}
+
+// Removes whatever touches it, like a kill zone.
+class Remover : public engine::Behaviour<Remover> {
+  public:
+    static constexpr std::string_view kTypeName = "Remover";
+    Names* removed = nullptr;  // outlives the component
+    bool removeSelf = false;
+    void onTriggerStay(GameObject& other) override { take(other); }
+    void onCollisionEnter(GameObject& other) override { take(other); }
+    void take(GameObject& other) {
+        removed->push_back(other.name);
+        scene().destroy(removeSelf ? gameObject() : other);
+    }
+};
+
+struct RemoveCase {
+    const char* name;
+    bool trigger;
+    bool removeSelf;
+};
+
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemovalInContactCalls : public ::testing::TestWithParam<RemoveCase> {};
+
+TEST_P(RemovalInContactCalls, IsSafeAndEndsTheContact) {
+    const RemoveCase& c = GetParam();
+    EngineHarness h;
+    Names removed;
+    std::vector<ContactProbe*> probes;
+    h.load([&](Scene& s) {
+        GameObject& zone = staticBox(s, "Zone", {0, 0}, {10, 1}, c.trigger);
+        Remover& remover = zone.addComponent<Remover>();
+        remover.removeSelf = c.removeSelf;
+        remover.removed = &removed;
+        for (int i = 0; i < 3; ++i) {
+            GameObject& o = s.create("Falling" + std::to_string(i));
+            o.setPosition(static_cast<float>(i * 2 - 2), 1.2f);
+            o.addComponent<RigidBody>();
+            o.addComponent<BoxCollider>(Vec2{0.5f, 0.5f});
+            probes.push_back(&o.addComponent<ContactProbe>());
+        }
+    });
+    h.frames(60);
+    if (c.removeSelf) {
+        EXPECT_EQ(removed.size(), 1u) << "gone after the first call";
+        EXPECT_EQ(h.scene().find("Zone"), nullptr);
+        EXPECT_EQ(h.scene().liveObjectCount(), 3u);
+    } else {
+        EXPECT_EQ(removed, (Names{"Falling0", "Falling1", "Falling2"}));
+        EXPECT_EQ(h.scene().liveObjectCount(), 1u);
+        EXPECT_TRUE(h.physics().overlapAreaAll({-5, 0.6f}, {5, 3}).empty());
+    }
+    EXPECT_EQ(h.physics().bodyCount(), c.removeSelf ? 4u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, RemovalInContactCalls,
+                         ::testing::Values(RemoveCase{"trigger_removes_other", true, false},
+                                           RemoveCase{"trigger_removes_itself", true, true},
+                                           RemoveCase{"solid_removes_other", false, false},
+                                           RemoveCase{"solid_removes_itself", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstantiatedPhysics, CopiesArePlacedWhereTheyAreMade) {
+    EngineHarness h;
+    GameObject* block = nullptr;
+    GameObject* crate = nullptr;
+    GameObject* folder = nullptr;
+    std::vector<GameObject*> built;
+    h.load([&](Scene& s) {
+        block = &s.createTemplate("block", true);
+        block->addComponent<BoxCollider>(Vec2{1.6f, 1.6f});
+        crate = &s.createTemplate("crate");
+        crate->addComponent<RigidBody>().gravityScale = 0;
+        s.create("lid", crate).addComponent<BoxCollider>(Vec2{1, 0.2f}, true);
+        folder = &s.create("blocks");
+        folder->setPosition(Vec3{100, 0, 0});
+        for (int i = 0; i < 3; ++i)
+            built.push_back(&s.instantiate(*block, {i * 1.6f, 0, 0}, folder));
+    });
+    auto& physics = h.physics();
+    for (int i = 0; i < 3; ++i) {
+        QueryHit hit = physics.overlapPoint({i * 1.6f, 0});
+        ASSERT_NE(hit.object, nullptr) << i;
+        EXPECT_EQ(hit.object, built[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(hit.object->name, "block(Clone)");
+    }
+    GameObject& c = h.scene().instantiate(*crate, {5, 5, 0});
+    EXPECT_TRUE(physics.overlapPointAll({5, 5}).empty()) << "inactive like its template";
+    c.setActive(true);
+    QueryHit lid = physics.overlapPoint({5, 5});
+    ASSERT_NE(lid.object, nullptr);
+    EXPECT_EQ(lid.object, &c);
+    EXPECT_EQ(lid.collider->gameObject().name, "lid");
+    EXPECT_EQ(physics.bodyCount(), 2u);
+    EXPECT_TRUE(physics.overlapPointAll({0, 100}).empty()) << "templates are not in the world";
+}
+
+TEST(RemoveBody, CollidersGoBackToTheStaticBody) {
+    EngineHarness h;
+    GameObject* crate = nullptr;
+    h.load([&](Scene& s) {
+        s.physics().setGravity({0, 0});
+        crate = &s.create("Crate");
+        crate->setPosition(4, 0);
+        crate->addComponent<RigidBody>();
+        crate->addComponent<BoxCollider>();
+        s.create("Handle", crate).addComponent<CircleCollider>(0.2f);
+    });
+    ASSERT_EQ(h.physics().bodyCount(), 2u);
+    crate->removeComponent(crate->getComponent<RigidBody>());
+    EXPECT_EQ(h.physics().bodyCount(), 1u);
+    auto hits = h.physics().overlapPointAll({4, 0});
+    ASSERT_EQ(hits.size(), 2u) << "both colliders are still in the world";
+    EXPECT_EQ(hits[0].object, crate);
+    EXPECT_EQ(hits[1].object->name, "Handle") << "no body: its own object";
+    EXPECT_EQ(hits[1].collider->fixture()->GetBody(), h.physics().staticBody());
+    h.frames(3);
+    EXPECT_EQ(h.physics().overlapPointAll({4, 0}).size(), 2u);
+}
+
+TEST(RemoveCollider, EndsItsContacts) {
+    EngineHarness h;
+    GameObject* zone = nullptr;
+    ContactProbe* probe = nullptr;
+    h.load([&](Scene& s) {
+        s.physics().setGravity({0, 0});
+        zone = &staticBox(s, "Zone", {0, 0}, {4, 4}, true);
+        GameObject& b = s.create("Ball");
+        b.addComponent<RigidBody>();
+        b.addComponent<CircleCollider>(0.5f);
+        probe = &b.addComponent<ContactProbe>();
+    });
+    h.frames(6);
+    ASSERT_FALSE(probe->stays.empty());
+    zone->removeComponent(zone->getComponent<BoxCollider>());
+    probe->clear();
+    h.frames(6);
+    EXPECT_EQ(probe->exits, (Names{"Zone"}));
+    EXPECT_TRUE(probe->stays.empty());
 }
 
 }  // namespace

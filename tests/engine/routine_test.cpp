@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "engine/engine_harness.hpp"
@@ -18,7 +19,7 @@ enum class WaitMode { Scaled, Realtime, NextFrame };
 
 // Runs one wait, remembering the frame and clocks at which it resumed.
 class Waiter : public engine::Behaviour<Waiter> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Waiter";
     WaitMode mode = WaitMode::Scaled;
     double seconds = 0;
@@ -49,7 +50,7 @@ public:
 
 // Restarts a fresh copy of itself at its end, like a repeating timer.
 class Ticker : public engine::Behaviour<Ticker> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Ticker";
     double period = 0.1;
     std::vector<std::uint64_t> ticks;
@@ -63,7 +64,7 @@ public:
 
 // A routine that removes (or hides) its own object half-way.
 class SelfRemover : public engine::Behaviour<SelfRemover> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "SelfRemover";
     bool hideInstead = false;
     bool removeBeforeFirstWait = false;
@@ -96,6 +97,10 @@ struct WaitCase {
     float timeScale;
     int frame;  // the frame that resumes it, counted from the start: 1 = the next frame
 };
+
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WaitTiming : public ::testing::TestWithParam<WaitCase> {};
 
@@ -191,7 +196,7 @@ TEST(Routines, RestartingAtAQuarterSecondOverALongRun) {
 }
 
 class RoutineEnd : public ::testing::Test {
-protected:
+  protected:
     EngineHarness h;
     GameObject* obj = nullptr;
     Waiter* w = nullptr;
@@ -258,6 +263,10 @@ struct SelfCase {
     int reached;
 };
 
+void PrintTo(const SelfCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SelfRemoval : public ::testing::TestWithParam<SelfCase> {};
 
 TEST_P(SelfRemoval, IsSafeAndEndsEveryRoutineOfTheObject) {
@@ -284,8 +293,7 @@ TEST_P(SelfRemoval, IsSafeAndEndsEveryRoutineOfTheObject) {
         EXPECT_EQ(h.scene().find("Self"), nullptr);
     }
     EXPECT_EQ(reached, c.reached);
-    EXPECT_EQ(h.scene().find("Bystander")->getComponent<Ticker>()->ticks.size(),
-              c.hide ? 10u : 5u);
+    EXPECT_EQ(h.scene().find("Bystander")->getComponent<Ticker>()->ticks.size(), c.hide ? 10u : 5u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, SelfRemoval,
@@ -298,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Routines, SelfRemoval,
 // Where a routine starts decides its first eligible frame: a wait never ends in the frame it
 // began, and a routine begun at scene load (before the first frame) may end in the first frame.
 class StartsInHook : public engine::Behaviour<StartsInHook> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "StartsInHook";
     bool inStart = true;
     bool nextFrameMode = false;
@@ -332,6 +340,10 @@ struct HookCase {
     std::int64_t frame;  // frameCount when it resumes; the first frame is 0
 };
 
+void PrintTo(const HookCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RoutineStartPlace : public ::testing::TestWithParam<HookCase> {};
 
 TEST_P(RoutineStartPlace, FirstEligibleFrame) {
@@ -348,16 +360,15 @@ TEST_P(RoutineStartPlace, FirstEligibleFrame) {
     EXPECT_EQ(r->resumedFrame, c.frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routines, RoutineStartPlace,
-    ::testing::Values(HookCase{"load_next_frame", true, true, 0, 0},
-                      HookCase{"load_short_wait", true, false, 0.01, 0},
-                      HookCase{"load_two_frames", true, false, 0.03, 1},
-                      HookCase{"update_next_frame", false, true, 0, 1},
-                      HookCase{"update_zero_wait", false, false, 0, 1},
-                      HookCase{"update_short_wait", false, false, 0.01, 1},
-                      HookCase{"update_two_frames", false, false, 0.03, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routines, RoutineStartPlace,
+                         ::testing::Values(HookCase{"load_next_frame", true, true, 0, 0},
+                                           HookCase{"load_short_wait", true, false, 0.01, 0},
+                                           HookCase{"load_two_frames", true, false, 0.03, 1},
+                                           HookCase{"update_next_frame", false, true, 0, 1},
+                                           HookCase{"update_zero_wait", false, false, 0, 1},
+                                           HookCase{"update_short_wait", false, false, 0.01, 1},
+                                           HookCase{"update_two_frames", false, false, 0.03, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace enginetest

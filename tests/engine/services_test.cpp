@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct IntRange {
     int a;
     int b;
 };
+
+void PrintTo(const IntRange& c, std::ostream* os) {
+    *os << c.a << ".." << c.b;
+}
 
 class RandomIntRange : public ::testing::TestWithParam<IntRange> {};
 
@@ -58,6 +63,10 @@ struct FloatRange {
     float b;
 };
 
+void PrintTo(const FloatRange& c, std::ostream* os) {
+    *os << c.a << ".." << c.b;
+}
+
 class RandomFloatRange : public ::testing::TestWithParam<FloatRange> {};
 
 TEST_P(RandomFloatRange, StaysWithinBothEnds) {
@@ -78,9 +87,8 @@ TEST_P(RandomFloatRange, StaysWithinBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Random, RandomFloatRange,
-                         ::testing::Values(FloatRange{0, 1}, FloatRange{-30, 30},
-                                           FloatRange{5, 8}, FloatRange{0.1f, 0.100001f},
-                                           FloatRange{-1e6f, 1e6f}));
+                         ::testing::Values(FloatRange{0, 1}, FloatRange{-30, 30}, FloatRange{5, 8},
+                                           FloatRange{0.1f, 0.100001f}, FloatRange{-1e6f, 1e6f}));
 
 TEST(Random, FloatRangeOfOnePointIsThatPoint) {
     Random r;
@@ -122,6 +130,10 @@ struct RoundCase {
     float out;
 };
 
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    *os << c.in;
+}
+
 class RoundHalfEven : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
@@ -142,6 +154,10 @@ struct UrlCase {
     bool allowed;
 };
 
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << '"' << c.url << '"';
+}
+
 class AllowedUrl : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(AllowedUrl, OnlyWebAndStoreSchemes) {
@@ -150,7 +166,8 @@ TEST_P(AllowedUrl, OnlyWebAndStoreSchemes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Platform, AllowedUrl,
-    ::testing::Values(UrlCase{"http://example.com", true}, UrlCase{"https://example.com/a?b=c", true},
+    ::testing::Values(UrlCase{"http://example.com", true},
+                      UrlCase{"https://example.com/a?b=c", true},
                       UrlCase{"market://details?id=com.example.game", true},
                       UrlCase{"itms-apps://itunes.apple.com/app/id1", true},
                       UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
@@ -174,7 +191,9 @@ TEST(TextKeyboard, TypingRespectsTheLimitInCharacters) {
     k.type("c\xC4\x8D");  // "c" and a two-byte letter
     EXPECT_EQ(k.text(), "abc\xC4\x8D");
     k.type("defg");
-    EXPECT_EQ(k.text(), "abc\xC4\x8D" "d");
+    EXPECT_EQ(k.text(),
+              "abc\xC4\x8D"
+              "d");
     k.backspace();
     k.backspace();
     EXPECT_EQ(k.text(), "abc") << "a multi-byte letter goes in one step";
@@ -201,6 +220,10 @@ struct EndCase {
     void (TextKeyboard::*end)();
     KeyboardStatus status;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyboardEnd : public ::testing::TestWithParam<EndCase> {};
 

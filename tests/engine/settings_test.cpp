@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
 }
 
 class SettingsStore : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     void SetUp() override {
         static std::atomic<int> counter{0};
@@ -116,6 +117,10 @@ struct CorruptCase {
     const char* content;
 };
 
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CorruptFile : public SettingsStore, public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(CorruptFile, IsMovedAsideAndDefaultsAreUsed) {
@@ -136,15 +141,14 @@ TEST_P(CorruptFile, IsMovedAsideAndDefaultsAreUsed) {
     EXPECT_EQ(readAll(*s.movedAside()), GetParam().content);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, CorruptFile,
-    ::testing::Values(CorruptCase{"truncated", "{\"highScore\": 12"},
-                      CorruptCase{"garbage", "\x01\x02not json at all"},
-                      CorruptCase{"empty", ""},
-                      CorruptCase{"not_an_object", "[1, 2, 3]"},
-                      CorruptCase{"nested_value", "{\"a\": {\"b\": 1}}"},
-                      CorruptCase{"fraction", "{\"a\": 1.5}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, CorruptFile,
+                         ::testing::Values(CorruptCase{"truncated", "{\"highScore\": 12"},
+                                           CorruptCase{"garbage", "\x01\x02not json at all"},
+                                           CorruptCase{"empty", ""},
+                                           CorruptCase{"not_an_object", "[1, 2, 3]"},
+                                           CorruptCase{"nested_value", "{\"a\": {\"b\": 1}}"},
+                                           CorruptCase{"fraction", "{\"a\": 1.5}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStore, TwoCorruptFilesInARowAreBothKept) {
     fs::create_directories(dir);
@@ -185,7 +189,7 @@ TEST_F(SettingsStore, ACrashBeforeTheRenameLeavesThePreviousCompleteFile) {
     EXPECT_EQ(after.getString("name"), "before");
     for (const auto& p : filesIn(dir)) {
         // Whatever else lies in the folder is complete JSON too.
-        EXPECT_NO_THROW((void)nlohmann::json::parse(readAll(p))) << p;
+        EXPECT_TRUE(nlohmann::json::accept(readAll(p))) << p;
     }
 }
 

@@ -1,0 +1,170 @@
+// Touch phases and the primary touch, built from raw frames.
+#include "engine/input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace enginetest {
+namespace {
+
+using engine::Input;
+using engine::InputFrame;
+using engine::RawTouch;
+using engine::TouchPhase;
+using engine::Vec2;
+
+InputFrame frameOf(std::vector<RawTouch> touches) {
+    InputFrame f;
+    f.touches = std::move(touches);
+    return f;
+}
+
+struct Step {
+    std::vector<RawTouch> raw;
+    std::vector<TouchPhase> phases;  // of finger 1, then finger 2, as listed this frame
+};
+
+struct PhaseCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const PhaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TouchPhases : public ::testing::TestWithParam<PhaseCase> {};
+
+TEST_P(TouchPhases, FollowTheRawFrames) {
+    Input in;
+    int n = 0;
+    for (const Step& s : GetParam().steps) {
+        in.update(frameOf(s.raw));
+        std::vector<TouchPhase> got;
+        for (const auto& t : in.touches()) got.push_back(t.phase);
+        EXPECT_EQ(got, s.phases) << "frame " << n;
+        ++n;
+    }
+}
+
+using P = TouchPhase;
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, TouchPhases,
+    ::testing::Values(PhaseCase{"hold_move_lift",
+                                {{{{1, 10, 10, true}}, {P::Began}},
+                                 {{{1, 10, 10, true}}, {P::Stationary}},
+                                 {{{1, 20, 10, true}}, {P::Moved}},
+                                 {{{1, 20, 10, true}}, {P::Stationary}},
+                                 {{{1, 20, 10, false}}, {P::Ended}},
+                                 {{}, {}}}},
+                      PhaseCase{"finger_no_longer_reported",
+                                {{{{1, 10, 10, true}}, {P::Began}}, {{}, {P::Ended}}, {{}, {}}}},
+                      PhaseCase{"tap_within_one_frame",
+                                {{{{1, 10, 10, false}}, {P::Began}}, {{}, {P::Ended}}, {{}, {}}}},
+                      PhaseCase{"down_again_after_lifting",
+                                {{{{1, 10, 10, true}}, {P::Began}},
+                                 {{{1, 10, 10, false}}, {P::Ended}},
+                                 {{{1, 30, 30, true}}, {P::Began}}}},
+                      PhaseCase{
+                          "two_fingers",
+                          {{{{1, 10, 10, true}}, {P::Began}},
+                           {{{1, 10, 10, true}, {2, 50, 50, true}}, {P::Stationary, P::Began}},
+                           {{{1, 12, 10, true}, {2, 50, 50, false}}, {P::Moved, P::Ended}},
+                           {{{1, 12, 10, true}}, {P::Stationary}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Input, StartPositionStaysWhereTheTouchBegan) {
+    Input in;
+    in.update(frameOf({{3, 5, 6, true}}));
+    in.update(frameOf({{3, 50, 60, true}}));
+    const auto* t = in.touch(3);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->startPosition, (Vec2{5, 6}));
+    EXPECT_EQ(t->position, (Vec2{50, 60}));
+    EXPECT_EQ(t->fingerId, 3);
+}
+
+TEST(Input, ThePrimaryTouchIsTheOldestFingerDown) {
+    Input in;
+    EXPECT_EQ(in.primary(), nullptr);
+    EXPECT_FALSE(in.pointerHeld());
+    in.update(frameOf({{7, 10, 10, true}}));
+    in.update(frameOf({{7, 10, 10, true}, {8, 90, 90, true}}));
+    ASSERT_NE(in.primary(), nullptr);
+    EXPECT_EQ(in.primary()->fingerId, 7);
+    EXPECT_EQ(in.pointerPosition(), (Vec2{10, 10}));
+    EXPECT_TRUE(in.pointerHeld());
+    // Listing order does not matter.
+    in.update(frameOf({{8, 91, 90, true}, {7, 11, 10, true}}));
+    EXPECT_EQ(in.primary()->fingerId, 7);
+    // The first finger lifts: it is still the pointer in the frame it ends, then the other one is.
+    in.update(frameOf({{7, 11, 10, false}, {8, 92, 90, true}}));
+    EXPECT_EQ(in.primary()->fingerId, 7);
+    EXPECT_FALSE(in.pointerHeld());
+    in.update(frameOf({{8, 93, 90, true}}));
+    EXPECT_EQ(in.primary()->fingerId, 8);
+    EXPECT_EQ(in.pointerPosition(), (Vec2{93, 90}));
+    EXPECT_TRUE(in.pointerHeld());
+}
+
+TEST(Input, AFingerThatComesBackIsNewerThanOneThatStayed) {
+    Input in;
+    in.update(frameOf({{1, 10, 10, true}}));
+    in.update(frameOf({{1, 10, 10, true}, {2, 90, 90, true}}));
+    in.update(frameOf({{1, 10, 10, false}, {2, 90, 90, true}}));
+    in.update(frameOf({{1, 20, 20, true}, {2, 90, 90, true}}));
+    ASSERT_NE(in.primary(), nullptr);
+    EXPECT_EQ(in.primary()->fingerId, 2);
+    EXPECT_EQ(in.pointerPosition(), (Vec2{90, 90}));
+}
+
+TEST(Input, PointerKeepsItsLastPositionWhenNothingIsDown) {
+    Input in;
+    in.update(frameOf({{0, 40, 30, false}}));
+    in.update(frameOf({}));
+    in.update(frameOf({}));
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_EQ(in.pointerPosition(), (Vec2{40, 30}));
+}
+
+struct AxesCase {
+    const char* name;
+    std::vector<engine::Key> held;
+    float padX;
+    float padY;
+    Vec2 expected;
+};
+
+void PrintTo(const AxesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeyAxes : public ::testing::TestWithParam<AxesCase> {};
+
+TEST_P(KeyAxes, KeysAndStickShareTheAxes) {
+    const AxesCase& c = GetParam();
+    InputFrame f;
+    for (auto k : c.held) f.keys[static_cast<int>(k)] = true;
+    f.padX = c.padX;
+    f.padY = c.padY;
+    Input in;
+    in.update(f);
+    EXPECT_EQ(in.keyAxes(), c.expected);
+}
+
+using engine::Key;
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, KeyAxes,
+    ::testing::Values(AxesCase{"none", {}, 0, 0, {0, 0}},
+                      AxesCase{"left_up", {Key::Left, Key::Up}, 0, 0, {-1, 1}},
+                      AxesCase{"opposites_cancel", {Key::Left, Key::Right}, 0, 0, {0, 0}},
+                      AxesCase{"stick", {}, 0.5f, -0.25f, {0.5f, -0.25f}},
+                      AxesCase{"clamped", {Key::Right, Key::Down}, 0.8f, -0.8f, {1, -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace enginetest
