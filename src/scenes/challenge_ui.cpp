@@ -103,16 +103,16 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens
                       std::vector<engine::Text*>& percentages) {
     GameObject& root = kit::stretch(s, screens, name);
     kit::image(root, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.72f});
-    GameObject& box = panel(s, root, name + "Panel", kit::kCentre, {0, 10}, {640, 470}, a);
+    GameObject& box = panel(s, root, name + "Panel", kit::kCentre, {0, 0}, {660, 520}, a);
     auto& t = kit::widget(s, box, name + "Title", kit::kTop, {0, -30}, {600, 80});
     kit::text(t, title, 54, titleColor);
-    auto& big = kit::widget(s, box, name + "Percent", kit::kCentre, {0, 40}, {400, 150});
+    auto& big = kit::widget(s, box, name + "Percent", kit::kCentre, {0, 60}, {400, 150});
     percentages.push_back(&kit::text(big, "0%", 130, Color::white()));
-    auto& caption = kit::widget(s, box, name + "Caption", kit::kCentre, {-60, -70}, {300, 44});
+    auto& caption = kit::widget(s, box, name + "Caption", kit::kCentre, {-60, -40}, {300, 44});
     kit::text(caption, "HOUSE BUILT:", 30, Color::rgba8(200, 200, 200));
-    auto& small = kit::widget(s, box, name + "Percent2", kit::kCentre, {110, -70}, {120, 44});
+    auto& small = kit::widget(s, box, name + "Percent2", kit::kCentre, {110, -40}, {120, 44});
     percentages.push_back(&kit::text(small, "0%", 34, kGold));
-    auto& h = kit::widget(s, box, name + "Hint", kit::kCentre, {0, -118}, {600, 40});
+    auto& h = kit::widget(s, box, name + "Hint", kit::kCentre, {0, -92}, {600, 40});
     kit::text(h, hint, 24, Color::rgba8(220, 220, 220));
     GameObject& next = kit::button(s, box, "nextButton", kit::kBottom, {0, 26}, {300, 86}, a,
                                    "icon:play", "NEXT", {});
