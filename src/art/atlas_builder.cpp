@@ -59,6 +59,12 @@ engine::SpriteAtlas buildAtlas() {
         atlas.add({s.name, at.x, at.y, s.image.width(), s.image.height(), s.pivotX, s.pivotY,
                    s.border, pixelsPerUnit(s.name)});
     }
+    // An empty slot's icon: one clear pixel of the atlas.
+    for (int i = static_cast<int>(atlas.pixels.size()) - 1; i >= 0; --i)
+        if ((atlas.pixels[static_cast<std::size_t>(i)] >> 24) == 0) {
+            atlas.add({"ui:blank", i % atlas.width, i / atlas.width, 1, 1});
+            break;
+        }
     return atlas;
 }
 

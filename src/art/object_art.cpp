@@ -500,7 +500,7 @@ Canvas paintCropStage(int crop, int stage) {
         for (int l = -spread; l <= spread; ++l) {
             int tipX = 8 + l * 2;
             int tipY = 15 - height + std::abs(l);
-            Argb col = kLeaf[static_cast<std::size_t>((l + 3) % 3)];
+            Argb col = kLeaf[static_cast<std::size_t>(((l % 3) + 3) % 3)];
             c.line(8, 15, tipX, tipY, col);
             if (stage >= 2) {
                 c.set(tipX - 1, tipY + 1, kLeaf[1]);

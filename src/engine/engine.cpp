@@ -306,6 +306,7 @@ bool Engine::openUrl(const std::string& url) {
 
 DrawList Engine::buildDrawList() const {
     DrawList list;
+    std::vector<DrawCmd> overlay;  // world sprites drawn over the UI
     list.width = screenWidth();
     list.height = screenHeight();
     if (!scene_) return list;
@@ -383,7 +384,10 @@ DrawList Engine::buildDrawList() const {
             return a.id < b.id;
         });
         list.cmds.reserve(items.size() + 64);
-        for (auto& it : items) list.cmds.push_back(std::move(it.cmd));
+        for (auto& it : items)
+            if (it.order < kOverlaySortingOrder) list.cmds.push_back(std::move(it.cmd));
+        for (auto& it : items)
+            if (it.order >= kOverlaySortingOrder) overlay.push_back(std::move(it.cmd));
     }
 
     // UI.
@@ -426,6 +430,8 @@ DrawList Engine::buildDrawList() const {
             list.cmds.push_back(std::move(d));
         }
     }
+
+    for (auto& cmd : overlay) list.cmds.push_back(std::move(cmd));
 
     // The desktop text field of the on-screen keyboard.
     if (keyboard.active()) {

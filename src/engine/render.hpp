@@ -10,6 +10,8 @@
 namespace engine {
 
 inline constexpr float kPixelsPerUnit = 10.0f;
+// World sprites at this sort order or above are drawn over the UI (a dragged item's marker).
+inline constexpr int kOverlaySortingOrder = 10000;
 
 class SpriteRenderer : public Behaviour<SpriteRenderer> {
 public:

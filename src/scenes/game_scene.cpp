@@ -109,6 +109,7 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     ui.overlay = &kit::canvas(s, "Overlay", 30);
     makeHud(s, a, zoom, *ui.hud);
     buildPlayerAndInventory(s, a, *d, ui);
+    buildInventoryScreens(s, a, *d, ui);
     buildWorldExtras(s, a, *d, ui);
     buildChallengeUi(s, a, *d, ui);
     // The generator goes last so that everything it reads exists.

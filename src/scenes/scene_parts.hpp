@@ -18,6 +18,8 @@ struct GameCanvases {
 
 // The three characters ("stick"), the joystick, the jump button and the inventory slots.
 void buildPlayerAndInventory(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
+// The chest panel, the moving-item marker and the presses that drag slots.
+void buildInventoryScreens(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
 // Components a block template carries by its kind (chests, signs, crops...).
 void attachBlockBehaviours(const Material& m, engine::GameObject& blockTemplate, display& d);
 // Objects placed in the scene's world beforehand, the message banner.

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "control/catalogue.hpp"
 #include "control/display.hpp"
@@ -93,7 +91,9 @@ public:
         if (dist >= kReach || overlapping) flyTo(cx + 2.6f, std::max(cy, 5.6f));
         select(c.kind);
         // A grass tuft in the cell goes with the first tap.
-        for (int tries = 0; tries < 2 && !filled(c); ++tries) h.touchWorld(cx, cy);
+        for (int tries = 0; tries < 2 && !filled(c); ++tries) {
+            h.touchWorld(cx, cy);
+        }
     }
 
     GameHarness h;

@@ -88,6 +88,38 @@ public:
         engine_->frame();
         return true;
     }
+    // Presses one UI element, moves over another and lets go there (a drag).
+    bool drag(const std::string& from, const std::string& to) {
+        auto* a = find(from);
+        auto* b = find(to);
+        if (!a || !b) return false;
+        engine::Rect ra = engine_->uiScreenRect(*a), rb = engine_->uiScreenRect(*b);
+        float ax = ra.x + ra.w / 2, ay = ra.y + ra.h / 2, bx = rb.x + rb.w / 2, by = rb.y + rb.h / 2;
+        pendingTouches_.push_back({nextTouch_, ax, ay, true});
+        engine_->frame();
+        pendingTouches_.push_back({nextTouch_, bx, by, true});
+        engine_->frame();
+        pendingTouches_.push_back({nextTouch_++, bx, by, false});
+        engine_->frame();
+        return true;
+    }
+    // Presses a UI element and holds it (for looking at a drag under way).
+    bool press(const std::string& name) {
+        auto* o = find(name);
+        if (!o) return false;
+        engine::Rect r = engine_->uiScreenRect(*o);
+        held_ = {nextTouch_++, r.x + r.w / 2, r.y + r.h / 2, true};
+        holding_ = true;
+        engine_->frame();
+        return true;
+    }
+    void release() {
+        if (!holding_) return;
+        held_.down = false;
+        pendingTouches_.push_back(held_);
+        holding_ = false;
+        engine_->frame();
+    }
     // A touch at a world point: down this frame, up the next.
     void touchWorld(float wx, float wy) {
         auto* cam = scene().mainCamera()->getComponent<engine::Camera>();
@@ -114,6 +146,7 @@ private:
         engine_->random.seed(seed);
         engine_->inputHook = [this](engine::InputFrame& f) {
             for (auto& t : pendingTouches_) f.touches.push_back(t);
+            if (holding_) f.touches.push_back(held_);
             pendingTouches_.clear();
         };
         ads_ = std::make_shared<game::SimulatedAdSdk>(*engine_);
@@ -129,6 +162,8 @@ private:
     std::shared_ptr<game::SimulatedAdSdk> ads_;
     std::vector<engine::RawTouch> pendingTouches_;
     std::int64_t nextTouch_ = 1;
+    engine::RawTouch held_{};
+    bool holding_ = false;
     std::string platform_;
 };
 

@@ -1,0 +1,28 @@
+#include "inventory/chest_screen.hpp"
+
+#include "control/display.hpp"
+#include "engine/scene.hpp"
+#include "inventory/chest.hpp"
+#include "player/stick.hpp"
+
+namespace game {
+
+void chestScreen::update() {
+    display* d = display::of(scene());
+    if (!d || !d->chestInventory || !d->longInventory) return;
+    auto* s = d->player ? d->player->getComponent<stick>() : nullptr;
+    engine::GameObject* inReach = s && s->chestCol && !s->chestCol->destroyed() ? s->chestCol : nullptr;
+    bool show = d->longInventory->activeSelf() && inReach && inReach->getComponent<chest>();
+    if (!show) {
+        if (d->chestInventory->activeSelf()) d->chestInventory->setActive(false);
+        shownChest_ = nullptr;
+        return;
+    }
+    if (!d->chestInventory->activeSelf()) d->chestInventory->setActive(true);
+    if (shownChest_ != inReach) {
+        shownChest_ = inReach;
+        inReach->getComponent<chest>()->LoadItems();
+    }
+}
+
+}  // namespace game
