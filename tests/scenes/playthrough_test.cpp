@@ -1,140 +1,44 @@
 // A whole challenge through the real input path: fly with the stick, pick slots, tap cells.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "control/catalogue.hpp"
-#include "control/display.hpp"
-#include "engine/physics.hpp"
-#include "player/stick.hpp"
-#include "support/game_harness.hpp"
-#include "world/blueprints.hpp"
-#include "world/spawner_block.hpp"
+#include "support/house_builder.hpp"
 
 using testing_support::GameHarness;
-
-namespace {
-
-constexpr float kCell = 1.6f;
-constexpr float kReach = 3.6f;  // a little inside the 4-unit placing reach
-
-class Builder {
-public:
-    explicit Builder(unsigned seed) : h(seed) {
-        h.load("Staza1");
-        h.seconds(4.3);  // countdown
-        d = game::display::of(h.scene());
-        player = d->player;
-        s = player->getComponent<game::stick>();
-    }
-
-    // Steers with the on-screen stick's axes until the player is near the spot. Between two
-    // directions the stick rests in the centre for two frames, as a thumb would: the release
-    // frame clears the flags, the next one stops the old speed.
-    void flyTo(float x, float y) {
-        engine::Vec2 held{};
-        int rest = 0;
-        for (int i = 0; i < 900; ++i) {
-            engine::Vec3 p = player->position();
-            float dx = x - p.x, dy = y - p.y;
-            engine::Vec2 want{};
-            if (std::abs(dx) > 0.35f)
-                want = {dx > 0 ? 1.0f : -1.0f, 0};
-            else if (std::abs(dy) > 0.35f && !(dy < 0 && s->colGround))
-                want = {0, dy > 0 ? 1.0f : -1.0f};
-            engine::Vec2 axes{};
-            if (rest > 0) {
-                --rest;
-            } else if (!(want == held) && !(held == engine::Vec2{})) {
-                rest = 1;
-                held = {};
-            } else {
-                axes = held = want;
-            }
-            h.engine().input.scriptedAxes = axes;
-            h.frames(1);
-            if (want == engine::Vec2{} && held == engine::Vec2{} && rest == 0) break;
-        }
-        h.engine().input.scriptedAxes = engine::Vec2{};
-        h.frames(2);
-    }
-
-    void select(int kind) {
-        int slot = -1;
-        for (int i = 0; i < 40 && slot < 0; ++i)
-            if (s->inventory.itemIndex[static_cast<std::size_t>(i)] == kind) slot = i;
-        ASSERT_GE(slot, 0) << kind;
-        if (d->globalItemSelected == slot) return;
-        bool inBar = slot < 10;
-        if (!inBar) {
-            ASSERT_TRUE(h.tap("inventoryButton"));
-        }
-        ASSERT_TRUE(h.tap("invSlot" + std::to_string(slot)));
-        if (!inBar) {
-            ASSERT_TRUE(h.tap("inventoryButton"));
-        }
-        ASSERT_EQ(d->globalItemSelected, slot);
-    }
-
-    bool filled(const game::BlueprintCell& c) {
-        std::string want = std::string(game::kMaterials[static_cast<std::size_t>(c.kind)].name) + "(Clone)";
-        for (const auto& hit : h.scene().physics().overlapPointAll({c.column * kCell, c.row * kCell}))
-            if (hit.object->name == want) return true;
-        return false;
-    }
-
-    void build(const game::BlueprintCell& c) {
-        float cx = static_cast<float>(c.column) * kCell, cy = static_cast<float>(c.row) * kCell;
-        engine::Vec3 p = player->position();
-        float dist = std::hypot(p.x - cx, p.y - cy);
-        bool overlapping = std::abs(p.x - cx) < 1.3f && std::abs(p.y - cy) < 2.3f;
-        if (dist >= kReach || overlapping) flyTo(cx + 2.6f, std::max(cy, 5.6f));
-        select(c.kind);
-        // A grass tuft in the cell goes with the first tap.
-        for (int tries = 0; tries < 2 && !filled(c); ++tries) {
-            h.touchWorld(cx, cy);
-        }
-    }
-
-    GameHarness h;
-    game::display* d;
-    engine::GameObject* player;
-    game::stick* s;
-};
-
-}  // namespace
+using testing_support::HouseBuilder;
+using testing_support::kCell;
 
 class Playthrough : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(Playthrough, BuildTheWholeHouseAndPressDone) {
-    Builder b(GetParam());
-    auto* spawner = b.h.find("SpawnerBlock")->getComponent<game::SpawnerBlock>();
-    const auto& cells = game::blueprints()[static_cast<std::size_t>(spawner->houseNumber - 1)].cells;
-    for (const auto& c : cells) {
+    GameHarness h(GetParam());
+    h.load("Staza1");
+    h.seconds(4.3);  // countdown
+    HouseBuilder b(h);
+    for (const auto& c : b.cells()) {
         b.build(c);
         ASSERT_TRUE(b.filled(c)) << "column " << c.column << " row " << c.row << " kind " << c.kind
                                  << " player " << b.player->position().x << "," << b.player->position().y
                                  << " at point: " << [&] {
                                         std::string names;
-                                        for (auto& hit : b.h.scene().physics().overlapPointAll(
+                                        for (auto& hit : h.scene().physics().overlapPointAll(
                                                  {c.column * kCell, c.row * kCell}))
                                             names += hit.object->name + " ";
                                         auto pp = b.player->position();
                                         names += " | above: ";
-                                        for (auto& hit : b.h.scene().physics().overlapAreaAll(
+                                        for (auto& hit : h.scene().physics().overlapAreaAll(
                                                  {pp.x - 0.4f, pp.y + 1.0f}, {pp.x + 0.4f, pp.y + 2.2f}))
                                             names += hit.object->name + (hit.collider->isTrigger ? "(t) " : "(S) ");
                                         return names;
                                     }();
     }
     EXPECT_FALSE(b.d->finished) << "built before the clock ran out";
-    ASSERT_TRUE(b.h.tap("doneButton"));
+    ASSERT_TRUE(h.tap("doneButton"));
     EXPECT_TRUE(b.d->finished);
     EXPECT_TRUE(b.d->gameCompletedUI->activeSelf());
     EXPECT_FALSE(b.d->gameEndUI->activeSelf());
     for (auto* t : b.d->gameCompletedTextPercentage) EXPECT_EQ(t->text, "100%");
-    EXPECT_EQ(b.h.settings().getInt("houseCompleted", 0), 1);
-    EXPECT_EQ(b.h.settings().getInt("houseCompletedMax", 0), 1);
+    EXPECT_EQ(h.settings().getInt("houseCompleted", 0), 1);
+    EXPECT_EQ(h.settings().getInt("houseCompletedMax", 0), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Playthrough, ::testing::Values(7u, 12u, 3u, 21u));
