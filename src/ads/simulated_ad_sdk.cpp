@@ -79,6 +79,8 @@ void SimulatedAdSdk::showInterstitial(AdHandle h) {
     sr.anchorMax = {1, 1};
     sr.size = {0, 0};
     shade.addComponent<engine::Image>(engine_.sprite("ui:white"), Color{0.05f, 0.07f, 0.12f, 0.96f});
+    auto& backing = uiChild(s, shade, "interstitialAdBacking", {0.5f, 0.5f}, {0, 0}, {740, 400});
+    backing.addComponent<engine::Image>(engine_.sprite("ui:white"), Color::rgba8(44, 34, 28));
     auto& card = uiChild(s, shade, "interstitialAdCard", {0.5f, 0.5f}, {0, 0}, {760, 420});
     auto& cardImg = card.addComponent<engine::Image>(engine_.sprite("ui:panel"));
     cardImg.nineSlice = true;

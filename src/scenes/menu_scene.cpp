@@ -76,23 +76,25 @@ GameObject& menuButton(engine::Scene& s, GameObject& parent, const std::string& 
 
 GameObject& howToPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
     GameObject& shade = kit::stretch(s, canvas, "howTo");
-    kit::image(shade, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.7f});
+    kit::image(shade, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.8f});
+    GameObject& backing = kit::widget(s, shade, "howToBacking", kit::kCentre, {0, 0}, {980, 580});
+    kit::image(backing, kit::sprite(a, "ui:white"), Color::rgba8(44, 34, 28));
     GameObject& panel = kit::widget(s, shade, "howToPanel", kit::kCentre, {0, 0}, {1000, 600});
     kit::image(panel, kit::sprite(a, "ui:panel"), Color::white(), true);
     auto& title = kit::widget(s, panel, "howToTitle", kit::kTop, {0, -24}, {900, 70});
     kit::text(title, "HOW TO PLAY", 52, kGold);
-    auto& body = kit::widget(s, panel, "howToText", kit::kTop, {0, -110}, {900, 380});
+    auto& body = kit::widget(s, panel, "howToText", kit::kTop, {0, -110}, {880, 370});
     kit::text(body,
               "A house blueprint blinks over the world as see-through blocks.\n"
-              "Fill every shadow block with the block of the same kind\n"
-              "before the 170 seconds run out, or press the tick when you are done.\n"
+              "Fill each shadow block with a block of the same kind before\n"
+              "the 170 seconds run out, or tap the tick when you are done.\n"
               "81% or more completes the house.\n"
               "\n"
               "Touch: steer with the stick, tap the world to break or place,\n"
               "pick a material in the bar, open the bag for all 40.\n"
               "Desktop: arrows or WASD to fly, Space to jump, click to build,\n"
               "Esc to pause, F11 for full screen.",
-              28, Color::white(), engine::TextAlign::Left);
+              26, Color::white(), engine::TextAlign::Left);
     GameObject& close = kit::button(s, panel, "howToClose", kit::kBottom, {0, 24}, {260, 80}, a,
                                     "icon:done", "GOT IT", {});
     auto* closeUi = &close.addComponent<menuButtonUI>();
