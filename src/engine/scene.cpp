@@ -112,18 +112,21 @@ void Scene::activateTree(GameObject& root) {
     physics_->addObject(root);
     std::vector<GameObject*> objs;
     forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
-    for (GameObject* o : objs) {
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            if (!o->live()) break;
-            Component* c = o->components_[i].get();
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                c->awake();
-            }
-            if (!c->started_ && !c->startQueued_) {
-                c->startQueued_ = true;
-                startQueue_.push_back(c);
-            }
+    for (GameObject* o : objs) awakeAndQueue(*o);
+}
+
+// Awake once per component, start before its first frame.
+void Scene::awakeAndQueue(GameObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.live()) break;
+        Component* c = o.components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            startQueue_.push_back(c);
         }
     }
 }
@@ -208,20 +211,7 @@ void Scene::runAwakeForAll() {
     for (auto* o : world_)
         if (o->live()) live.push_back(o);
     physics_->addObjects(live);
-    for (auto* o : live) {
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            if (!o->live()) break;
-            Component* c = o->components_[i].get();
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                c->awake();
-            }
-            if (!c->started_ && !c->startQueued_) {
-                c->startQueued_ = true;
-                startQueue_.push_back(c);
-            }
-        }
-    }
+    for (auto* o : live) awakeAndQueue(*o);
 }
 
 void Scene::runStarts() {

@@ -75,6 +75,7 @@ private:
     GameObject& newObject(std::string name, bool inWorld);
     GameObject& copyTree(const GameObject& original, RefMap& map, bool inWorld);
     void activateTree(GameObject& obj);
+    void awakeAndQueue(GameObject& obj);
     void deactivateTree(GameObject& obj, bool removing);
     void cancelRoutinesOf(GameObject& obj);
 
