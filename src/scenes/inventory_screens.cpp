@@ -19,11 +19,11 @@ using engine::Vec2;
 namespace {
 
 constexpr int kChestSlots = 14;
-constexpr int kChestColumns = 2;
+constexpr int kChestColumns = 7;
 constexpr float kSlot = 62.0f;
 constexpr float kGap = 8.0f;
 constexpr float kPad = 20.0f;
-constexpr float kTitle = 50.0f;
+constexpr float kTitle = 110.0f;  // the panel's name sits left of the slots
 constexpr float kMarkerIcon = 0.12f;  // the marker's icon at 1.35 x camera size stays ~1 cell
 
 void pressStartsDrag(GameObject& button) {
@@ -35,7 +35,7 @@ void pressStartsDrag(GameObject& button) {
 
 GameObject& chestSlot(engine::Scene& s, const GameAssets& a, GameObject& holder, int slot) {
     int col = slot % kChestColumns, row = slot / kChestColumns;
-    Vec2 pos{kPad + static_cast<float>(col) * (kSlot + kGap), -(kPad + kTitle + static_cast<float>(row) * (kSlot + kGap))};
+    Vec2 pos{kPad + kTitle + static_cast<float>(col) * (kSlot + kGap), -(kPad + static_cast<float>(row) * (kSlot + kGap))};
     GameObject& b = kit::widget(s, holder, fmt::format("chestSlot{}", slot), kit::kTopLeft, pos, {kSlot, kSlot});
     kit::image(b, kit::sprite(a, "ui:slot"));
     auto& icon = kit::widget(s, b, fmt::format("chestSlot{}Icon", slot), kit::kCentre, {0, 0},
@@ -58,11 +58,14 @@ void buildInventoryScreens(engine::Scene& s, const GameAssets& a, display& d, Ga
 
     // The chest panel: a frame holding "ChestInventory", whose children are the 14 buttons.
     int rows = (kChestSlots + kChestColumns - 1) / kChestColumns;
-    Vec2 size{2 * kPad + kChestColumns * kSlot + (kChestColumns - 1) * kGap,
-              2 * kPad + kTitle + static_cast<float>(rows) * kSlot + static_cast<float>(rows - 1) * kGap};
-    GameObject& panel = kit::widget(s, *ui.inventory, "chestPanel", kit::kRight, {-40, 20}, size);
+    Vec2 size{2 * kPad + kTitle + kChestColumns * kSlot + (kChestColumns - 1) * kGap,
+              2 * kPad + static_cast<float>(rows) * kSlot + static_cast<float>(rows - 1) * kGap};
+    // Under the long inventory, above the bar.
+    GameObject& panel = kit::widget(s, *ui.inventory, "chestPanel", kit::kCentre, {0, -186}, size);
+    auto& backing = kit::stretch(s, panel, "chestBack", 5);
+    kit::image(backing, kit::sprite(a, "ui:white"), Color::rgba8(44, 34, 28));
     kit::image(panel, kit::sprite(a, "ui:panel"), Color::white(), true);
-    auto& title = kit::widget(s, panel, "chestTitle", kit::kTop, {0, -12}, {size.x, 40});
+    auto& title = kit::widget(s, panel, "chestTitle", kit::kLeft, {kPad, 0}, {kTitle, 40});
     kit::text(title, "CHEST", 30, Color::rgba8(255, 214, 92));
     GameObject& holder = kit::stretch(s, panel, std::string(inventoryUI::kChestParent));
     for (int i = 0; i < kChestSlots; ++i) chestSlot(s, a, holder, i);
