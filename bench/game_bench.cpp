@@ -6,8 +6,8 @@
 #include "art/atlas_builder.hpp"
 #include "art/sound_synth.hpp"
 #include "control/display.hpp"
-#include "engine/physics.hpp"
 #include "engine/engine.hpp"
+#include "engine/physics.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "scenes/scenes.hpp"
 
@@ -98,7 +98,8 @@ void BM_FrameWithBuiltHouseAndItems(benchmark::State& state) {
         // Spread over the whole strip, a few layers high, away from the house.
         float x = -62.0f + static_cast<float>(i % 150) * 0.83f;
         float y = 5.0f + static_cast<float>(i / 150) * 0.9f;
-        auto& item = s.instantiate(*d->items[static_cast<std::size_t>(i % 72)], {x, y, 0}, d->blocksFolder);
+        auto& item =
+            s.instantiate(*d->items[static_cast<std::size_t>(i % 72)], {x, y, 0}, d->blocksFolder);
         item.setActive(true);
     }
     for (int i = 0; i < 600; ++i) g.engine.frame();  // let them come to rest

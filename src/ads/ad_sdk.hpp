@@ -17,7 +17,7 @@ struct AdCall {
 };
 
 class AdSdk {
-public:
+  public:
     virtual ~AdSdk() = default;
     virtual AdHandle createInterstitial(const std::string& unit) = 0;
     virtual void loadInterstitial(AdHandle h) = 0;
@@ -29,7 +29,7 @@ public:
     virtual void hideBanner(AdHandle h) = 0;
     const std::vector<AdCall>& calls() const { return calls_; }
 
-protected:
+  protected:
     std::vector<AdCall> calls_;
 };
 

@@ -5,7 +5,9 @@
 
 namespace game {
 
-AdSdk* admob::sdk() const { return engine().service<AdSdk>(); }
+AdSdk* admob::sdk() const {
+    return engine().service<AdSdk>();
+}
 
 void admob::start() {
     canContinue = false;

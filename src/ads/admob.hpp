@@ -8,7 +8,7 @@
 namespace game {
 
 class admob : public engine::GameBehaviour<admob> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "admob";
     AdHandle interstitial = 0;
     AdHandle bannerView = 0;
@@ -29,7 +29,7 @@ public:
     bool interstitialLoaded();
     void fields(engine::Fields& f) const override;
 
-private:
+  private:
     AdSdk* sdk() const;
 };
 

@@ -11,8 +11,8 @@ namespace {
 constexpr int kBannerOrder = 900;
 constexpr int kInterstitialOrder = 1000;
 
-GameObject& uiChild(engine::Scene& s, GameObject& parent, const std::string& name, engine::Vec2 anchor,
-                    engine::Vec2 pos, engine::Vec2 size) {
+GameObject& uiChild(engine::Scene& s, GameObject& parent, const std::string& name,
+                    engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size) {
     GameObject& o = s.create(name, &parent);
     auto& r = o.addComponent<engine::UIRect>();
     r.anchorMin = r.anchorMax = r.pivot = anchor;
@@ -78,7 +78,8 @@ void SimulatedAdSdk::showInterstitial(AdHandle h) {
     sr.anchorMin = {0, 0};
     sr.anchorMax = {1, 1};
     sr.size = {0, 0};
-    shade.addComponent<engine::Image>(engine_.sprite("ui:white"), Color{0.05f, 0.07f, 0.12f, 0.96f});
+    shade.addComponent<engine::Image>(engine_.sprite("ui:white"),
+                                      Color{0.05f, 0.07f, 0.12f, 0.96f});
     auto& backing = uiChild(s, shade, "interstitialAdBacking", {0.5f, 0.5f}, {0, 0}, {740, 400});
     backing.addComponent<engine::Image>(engine_.sprite("ui:white"), Color::rgba8(44, 34, 28));
     auto& card = uiChild(s, shade, "interstitialAdCard", {0.5f, 0.5f}, {0, 0}, {760, 420});
@@ -136,12 +137,13 @@ void SimulatedAdSdk::hideBanner(AdHandle h) {
 }
 
 bool SimulatedAdSdk::interstitialShowing() const {
-    return interstitialView_ && engine_.hasScene() && engine_.sceneGeneration() == viewGeneration_ &&
-           !interstitialView_->destroyed();
+    return interstitialView_ && engine_.hasScene() &&
+           engine_.sceneGeneration() == viewGeneration_ && !interstitialView_->destroyed();
 }
 
 bool SimulatedAdSdk::bannerShowing() const {
-    return bannerView_ && engine_.hasScene() && engine_.sceneGeneration() == viewGeneration_ && !bannerView_->destroyed();
+    return bannerView_ && engine_.hasScene() && engine_.sceneGeneration() == viewGeneration_ &&
+           !bannerView_->destroyed();
 }
 
 GameObject* SimulatedAdSdk::overlay(const std::string& name, int order) {

@@ -12,7 +12,7 @@
 namespace game {
 
 class SimulatedAdSdk : public AdSdk {
-public:
+  public:
     static constexpr double kLoadSeconds = 1.0;  // real time from request to loaded
 
     explicit SimulatedAdSdk(engine::Engine& engine) : engine_(engine) {}
@@ -32,7 +32,7 @@ public:
     bool bannerShowing() const;
     void closeInterstitial();
 
-private:
+  private:
     struct Ad {
         std::string unit;
         bool banner = false;

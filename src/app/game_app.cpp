@@ -105,11 +105,15 @@ int run(const Options& o) {
     }
 
     ScriptRunner runner(engine, std::move(commands));
-    runner.setHandler("ads-loaded", [&](const ScriptCommand& c) { ads->forceLoaded(c.args[0] == "on"); });
+    runner.setHandler("ads-loaded",
+                      [&](const ScriptCommand& c) { ads->forceLoaded(c.args[0] == "on"); });
     auto extend = [&](engine::Engine&, nlohmann::json& d) {
         auto calls = nlohmann::json::array();
         for (const auto& call : ads->calls())
-            calls.push_back({{"frame", call.frame}, {"call", call.call}, {"unit", call.unit}, {"result", call.result}});
+            calls.push_back({{"frame", call.frame},
+                             {"call", call.call},
+                             {"unit", call.unit},
+                             {"result", call.result}});
         d["ads"] = calls;
     };
     auto saveDump = [&](const std::string& path) {

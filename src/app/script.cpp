@@ -20,13 +20,20 @@ struct CommandSpec {
 };
 
 constexpr CommandSpec kCommands[] = {
-    {"touch", 2, "touch X Y"},         {"tap", 1, "tap NAME"},
-    {"down", 1, "down NAME"},          {"up", 1, "up NAME"},
-    {"joy", 2, "joy H V"},             {"warp", 2, "warp X Y"},
-    {"type", -1, "type TEXT"},         {"submit", 0, "submit"},
-    {"cancel", 0, "cancel"},           {"ads-loaded", 1, "ads-loaded on|off"},
-    {"dump", 1, "dump FILE"},          {"shot", 1, "shot FILE"},
-    {"quit", 0, "quit"},               {"key", 1, "key NAME"},
+    {"touch", 2, "touch X Y"},
+    {"tap", 1, "tap NAME"},
+    {"down", 1, "down NAME"},
+    {"up", 1, "up NAME"},
+    {"joy", 2, "joy H V"},
+    {"warp", 2, "warp X Y"},
+    {"type", -1, "type TEXT"},
+    {"submit", 0, "submit"},
+    {"cancel", 0, "cancel"},
+    {"ads-loaded", 1, "ads-loaded on|off"},
+    {"dump", 1, "dump FILE"},
+    {"shot", 1, "shot FILE"},
+    {"quit", 0, "quit"},
+    {"key", 1, "key NAME"},
     {"hold", 2, "hold NAME on|off"},
 };
 
@@ -52,8 +59,8 @@ std::string trim(const std::string& s) {
 std::optional<engine::Key> keyByName(const std::string& name) {
     using engine::Key;
     static const std::map<std::string, Key> keys{
-        {"left", Key::Left},   {"right", Key::Right},   {"up", Key::Up},
-        {"down", Key::Down},   {"space", Key::Space},   {"escape", Key::Escape},
+        {"left", Key::Left},   {"right", Key::Right},        {"up", Key::Up},
+        {"down", Key::Down},   {"space", Key::Space},        {"escape", Key::Escape},
         {"enter", Key::Enter}, {"backspace", Key::Backspace}};
     auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;
@@ -91,7 +98,8 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::str
         if (!parseLong(frameWord, cmd.frame) || cmd.frame < 0)
             return ScriptError{lineNo, fmt::format("'{}' is not a frame number", frameWord)};
         if (cmd.frame < lastFrame)
-            return ScriptError{lineNo, fmt::format("frame {} comes before frame {}", cmd.frame, lastFrame)};
+            return ScriptError{lineNo,
+                               fmt::format("frame {} comes before frame {}", cmd.frame, lastFrame)};
         lastFrame = cmd.frame;
         if (name.empty()) return ScriptError{lineNo, "a command is missing after the frame number"};
         const CommandSpec* spec = nullptr;

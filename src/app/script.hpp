@@ -29,7 +29,7 @@ struct ScriptError {
 std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::string& text);
 
 class ScriptRunner {
-public:
+  public:
     // Game-specific commands (e.g. ads-loaded) registered by the game.
     using Handler = std::function<void(const ScriptCommand&)>;
 
@@ -43,7 +43,7 @@ public:
     std::function<void(const std::string&)> onShot;
     std::string lastError;
 
-private:
+  private:
     void run(const ScriptCommand& c);
     std::optional<engine::Vec2> uiCentre(const std::string& name) const;
     engine::Engine& engine_;

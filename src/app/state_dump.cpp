@@ -11,7 +11,9 @@ using nlohmann::json;
 
 namespace {
 
-json colorJson(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+json colorJson(const engine::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 json gameFields(const engine::GameObject& o) {
     json fields = json::object();
@@ -104,7 +106,8 @@ json dumpState(engine::Engine& e, const DumpExtension& extend) {
         if (auto* cam = s.mainCamera()) {
             auto p = cam->position();
             auto* c = cam->getComponent<engine::Camera>();
-            d["camera"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"size", c ? c->orthographicSize : 0.0f}};
+            d["camera"] = {
+                {"x", p.x}, {"y", p.y}, {"z", p.z}, {"size", c ? c->orthographicSize : 0.0f}};
             if (auto* disp = cam->componentByName("display")) d["display"] = componentFields(*disp);
         }
         for (auto* o : s.worldObjects()) {
@@ -136,7 +139,8 @@ json dumpState(engine::Engine& e, const DumpExtension& extend) {
     }
     json sounds = json::array();
     for (auto& r : e.audio.played)
-        sounds.push_back({{"frame", r.frame}, {"clip", r.clipIndex}, {"name", r.clip}, {"source", r.source}});
+        sounds.push_back(
+            {{"frame", r.frame}, {"clip", r.clipIndex}, {"name", r.clip}, {"source", r.source}});
     d["sounds"] = sounds;
     d["ads"] = json::array();
     if (extend) extend(e, d);

@@ -7,7 +7,7 @@
 namespace game {
 
 class cameraFollow : public engine::GameBehaviour<cameraFollow> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "cameraFollow";
 
     engine::GameObject* player = nullptr;

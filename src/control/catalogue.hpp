@@ -132,10 +132,10 @@ inline constexpr int grass = 0, chest = 1, leaves = 2, wood = 3, stone = 6, lava
                      cactus = 44, sandBlock = 45, seno = 46, ironBar = 47, trava = 48, ice = 50,
                      leaves2 = 52, granaDesert = 53, sheep = 54, pig = 55, stoneBlock = 56,
                      trapdoor = 57, wool = 63, stoneBlock2 = 64, glassBlue = 65,
-                     stepeniceStone = 66, woolGray = 67, stepeniceWhite = 68,
-                     stepeniceBlack = 69, door2 = 70, woolOrange = 71, apple = 72,
-                     appleGolden = 73, bread = 74, barut = 75, woodSword = 76, stoneSword = 77,
-                     woodPickaxe = 78, stonePickaxe = 79;
+                     stepeniceStone = 66, woolGray = 67, stepeniceWhite = 68, stepeniceBlack = 69,
+                     door2 = 70, woolOrange = 71, apple = 72, appleGolden = 73, bread = 74,
+                     barut = 75, woodSword = 76, stoneSword = 77, woodPickaxe = 78,
+                     stonePickaxe = 79;
 }  // namespace kind
 
 inline constexpr int kListSize = static_cast<int>(kMaterials.size());

@@ -20,7 +20,9 @@ void showParent(engine::GameObject* child, bool on) {
 }
 }  // namespace
 
-void display::SetTimerCount() { startRoutine(TimerCount()); }
+void display::SetTimerCount() {
+    startRoutine(TimerCount());
+}
 
 engine::Routine display::TimerCount() {
     co_await wait(1.0);
@@ -41,7 +43,8 @@ void display::CheckFinish() {
     blockSenkaFolder->setActive(true);
     float n = 0;
     for (auto* child : blockSenkaFolder->children())
-        if (auto* checker = child->getComponent<BlockSenkaChecker>(); checker && checker->ReturnCol())
+        if (auto* checker = child->getComponent<BlockSenkaChecker>();
+            checker && checker->ReturnCol())
             n += 1;
     int count = blockSenkaFolder->childCount();
     // An empty blueprint scores 0 rather than dividing by zero.
@@ -67,7 +70,8 @@ void display::CheckFinish() {
 
 void display::setActiveUIButtons() {
     auto* s = player ? player->getComponent<stick>() : nullptr;
-    if (!s || uiButtons.size() < 5 || globalItemSelected < 0 || globalItemSelected >= Inventory::kSlots)
+    if (!s || uiButtons.size() < 5 || globalItemSelected < 0 ||
+        globalItemSelected >= Inventory::kSlots)
         return;
     const std::string& name = s->inventory.itemName[static_cast<std::size_t>(globalItemSelected)];
     engine::GameObject* eat = uiButtons[0];
@@ -87,7 +91,9 @@ void display::setActiveUIButtons() {
     }
 }
 
-void display::EncodeDataVoidTimer(float time, bool roomMenu) { startRoutine(WaitAndEncode(time, roomMenu)); }
+void display::EncodeDataVoidTimer(float time, bool roomMenu) {
+    startRoutine(WaitAndEncode(time, roomMenu));
+}
 
 engine::Routine display::WaitAndEncode(float time, bool roomMenu) {
     co_await waitRealtime(time);

@@ -9,7 +9,7 @@
 namespace game {
 
 class CountingNumber : public engine::GameBehaviour<CountingNumber> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "CountingNumber";
     int count = 0;
 

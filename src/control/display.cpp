@@ -23,7 +23,9 @@ display* display::of(engine::Scene& scene) {
     return cam ? cam->getComponent<display>() : nullptr;
 }
 
-bool display::inGameScene() const { return scene().name() == "Staza1"; }
+bool display::inGameScene() const {
+    return scene().name() == "Staza1";
+}
 
 void display::awake() {
     engine::Engine& e = engine();
@@ -31,7 +33,8 @@ void display::awake() {
     if (scene().name() == "Menu") {
         int done = e.settings.getInt(keys::houseCompleted, 0);
         int scored = e.settings.getInt(keys::houseCompletedMax, 0);
-        if (averageHouseText) averageHouseText->text = std::to_string(done) + "/" + std::to_string(scored);
+        if (averageHouseText)
+            averageHouseText->text = std::to_string(done) + "/" + std::to_string(scored);
         if (e.platform.isAndroid())
             globalGame = std::string(config::kStorePageAndroid);
         else if (e.platform.isIos())
@@ -122,7 +125,8 @@ bool display::adChance() {
 }
 
 void display::playSound(int k) {
-    if (!globalSound || aSource.empty() || k < 0 || k >= static_cast<int>(soundClips.size())) return;
+    if (!globalSound || aSource.empty() || k < 0 || k >= static_cast<int>(soundClips.size()))
+        return;
     aSource[0]->clip = soundClips[static_cast<std::size_t>(k)];
     aSource[0]->Play();
 }

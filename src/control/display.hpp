@@ -13,7 +13,7 @@
 namespace game {
 
 class display : public engine::GameBehaviour<display> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "display";
 
     engine::GameObject* blocksFolder = nullptr;
@@ -115,7 +115,7 @@ public:
     static constexpr int kChallengeSeconds = 170;
     static constexpr float kAdInterval = 50.0f;
 
-private:
+  private:
     bool inGameScene() const;
 };
 

@@ -8,7 +8,7 @@ namespace game {
 
 // Hides its object when its animation says "disable".
 class EndAnimation : public engine::GameBehaviour<EndAnimation> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "EndAnimation";
     void onAnimationEvent(const std::string& name, const std::string& arg) override {
         if (name == "endAnimation") endAnimation(arg);

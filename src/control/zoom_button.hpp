@@ -7,7 +7,7 @@ namespace game {
 
 // The two zoom buttons' handlers.
 class zoomButton : public engine::GameBehaviour<zoomButton> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "zoomButton";
     static constexpr float kZoomStep = 1.3f;
     void OnClickZoomIn();

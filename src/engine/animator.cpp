@@ -53,9 +53,13 @@ void Animator::SetTrigger(const std::string& trigger) {
         triggers_.push_back(trigger);
 }
 
-void Animator::ResetTrigger(const std::string& trigger) { std::erase(triggers_, trigger); }
+void Animator::ResetTrigger(const std::string& trigger) {
+    std::erase(triggers_, trigger);
+}
 
-void Animator::Play(const std::string& state) { enter(state); }
+void Animator::Play(const std::string& state) {
+    enter(state);
+}
 
 void Animator::enter(const std::string& state) {
     state_ = state;

@@ -58,7 +58,7 @@ struct AnimatorController {
 };
 
 class Animator : public Behaviour<Animator> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Animator";
     std::shared_ptr<const AnimatorController> controller;
     bool unscaledTime = false;
@@ -73,7 +73,7 @@ public:
     void advance(float dt);
     void fields(Fields& f) const override;
 
-private:
+  private:
     void enter(const std::string& state);
     void apply(const AnimationClip& clip, float t);
     void fireEvents(const AnimationClip& clip, float from, float to);

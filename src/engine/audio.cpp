@@ -18,7 +18,8 @@ void AudioSource::Play() {
     if (sourceId_ == 0) sourceId_ = e.audio.nextSourceId();
     startedAt_ = e.time.unscaledTime;
     playing_ = true;
-    e.audio.played.push_back({e.time.frameCount, e.audio.clipIndex(clip), clip->name, gameObject().name});
+    e.audio.played.push_back(
+        {e.time.frameCount, e.audio.clipIndex(clip), clip->name, gameObject().name});
     e.audio.pending.push_back({AudioAction::Play, sourceId_, clip, volume, loop});
 }
 
@@ -36,7 +37,8 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::setVolume(float v) {
     volume = v;
-    if (playing_) engine().audio.pending.push_back({AudioAction::Volume, sourceId_, clip, volume, loop});
+    if (playing_)
+        engine().audio.pending.push_back({AudioAction::Volume, sourceId_, clip, volume, loop});
 }
 
 void AudioSource::fields(Fields& f) const {

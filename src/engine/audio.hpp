@@ -12,7 +12,7 @@
 namespace engine {
 
 class AudioSource : public Behaviour<AudioSource> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "AudioSource";
     ClipPtr clip;
     float volume = 1.0f;
@@ -28,7 +28,7 @@ public:
     void fields(Fields& f) const override;
     std::uint64_t sourceId() const { return sourceId_; }
 
-private:
+  private:
     std::uint64_t sourceId_ = 0;
     double startedAt_ = -1;  // unscaled time
     bool playing_ = false;
@@ -42,7 +42,7 @@ struct SoundRecord {
 };
 
 class Audio {
-public:
+  public:
     std::vector<SoundRecord> played;
     std::vector<AudioCommand> pending;  // for the backend, cleared every frame
     // The game's numbered sound list, so records can name clip indexes.
@@ -50,7 +50,7 @@ public:
     int clipIndex(const ClipPtr& clip) const;
     std::uint64_t nextSourceId() { return ++sources_; }
 
-private:
+  private:
     std::unordered_map<const AudioClip*, int> index_;
     std::uint64_t sources_ = 0;
 };

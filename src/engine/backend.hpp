@@ -10,7 +10,7 @@
 namespace engine {
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Fill this frame's raw input. Called once at the start of every frame.
     virtual void pollInput(InputFrame& frame) = 0;

@@ -21,8 +21,8 @@ enum class TextAlign { Left, Center, Right };
 struct DrawCmd {
     DrawKind kind = DrawKind::Sprite;
     SpriteId sprite = kNoSprite;
-    Rect rect;        // destination in screen pixels, y down
-    Color color;      // tint and alpha (text: fill colour)
+    Rect rect;    // destination in screen pixels, y down
+    Color color;  // tint and alpha (text: fill colour)
     bool flipX = false;
     bool flipY = false;
     float angle = 0;  // degrees clockwise around the rect centre (sprites only)
@@ -30,7 +30,7 @@ struct DrawCmd {
     std::string text;
     float fontPx = 0;  // glyph height in screen pixels
     TextAlign align = TextAlign::Center;
-    bool outline = true;          // dark outline for legibility on any background
+    bool outline = true;  // dark outline for legibility on any background
     Color outlineColor = Color::black();
 };
 

@@ -59,7 +59,9 @@ Rect screenRectOf(const UiLayout& l) {
 Engine::Engine(Backend& backend, const SpriteAtlas& atlas, Settings& s)
     : settings(s), backend_(backend), atlas_(atlas) {}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
     scenes_.emplace_back(std::move(name), std::move(builder));
@@ -71,7 +73,9 @@ int Engine::sceneIndex(const std::string& name) const {
     return -1;
 }
 
-void Engine::loadScene(const std::string& name) { loadScene(sceneIndex(name)); }
+void Engine::loadScene(const std::string& name) {
+    loadScene(sceneIndex(name));
+}
 
 void Engine::loadScene(int index) {
     if (index < 0 || index >= static_cast<int>(scenes_.size())) return;
@@ -114,7 +118,8 @@ bool Engine::frame() {
 
     if (scene_) {
         // 3. Physics.
-        accumulator_ = std::min(accumulator_ + static_cast<double>(time.deltaTime), kMaxAccumulated);
+        accumulator_ =
+            std::min(accumulator_ + static_cast<double>(time.deltaTime), kMaxAccumulated);
         float frameDelta = time.deltaTime;
         while (accumulator_ + kStepSlack >= Physics::kStep) {
             accumulator_ -= Physics::kStep;
@@ -196,8 +201,8 @@ void Engine::collectUi(std::vector<GameObject*>& out) const {
 }
 
 Rect Engine::uiScreenRect(const GameObject& obj) const {
-    return screenRectOf(layoutOf(obj, static_cast<float>(screenWidth()),
-                                 static_cast<float>(screenHeight())));
+    return screenRectOf(
+        layoutOf(obj, static_cast<float>(screenWidth()), static_cast<float>(screenHeight())));
 }
 
 std::vector<GameObject*> Engine::uiHitAll(Vec2 s) const {
@@ -244,7 +249,8 @@ void Engine::processUi() {
             if (!hit) continue;
             input.markOverUI(t.fingerId);
             for (Joystick* j : sticks)
-                if (j->touchId < 0 && (hit == &j->gameObject() || hit->parent() == &j->gameObject()))
+                if (j->touchId < 0 &&
+                    (hit == &j->gameObject() || hit->parent() == &j->gameObject()))
                     j->touchId = t.fingerId;
             if (Button* b = buttonAt(hit)) {
                 b->pressed = true;
@@ -293,7 +299,8 @@ void Engine::processUi() {
         j->vertical = std::clamp(axes.y, -1.0f, 1.0f);
         if (j->knob && scene_->alive(j->knob))
             if (auto* kr = j->knob->getComponent<UIRect>()) {
-                float canvasRadius = radius / (static_cast<float>(screenHeight()) / kReferenceHeight);
+                float canvasRadius =
+                    radius / (static_cast<float>(screenHeight()) / kReferenceHeight);
                 kr->anchoredPosition = {j->horizontal * canvasRadius, j->vertical * canvasRadius};
             }
     }
@@ -350,8 +357,10 @@ DrawList Engine::buildDrawList() const {
                     float wl = p.x - pvx * w;
                     float wb = p.y - pvy * h;
                     // Snapped to whole pixels so that neighbouring blocks leave no seams.
-                    float x0 = std::round((wl - left) * ppu), x1 = std::round((wl + w - left) * ppu);
-                    float y0 = std::round((top - (wb + h)) * ppu), y1 = std::round((top - wb) * ppu);
+                    float x0 = std::round((wl - left) * ppu),
+                          x1 = std::round((wl + w - left) * ppu);
+                    float y0 = std::round((top - (wb + h)) * ppu),
+                          y1 = std::round((top - wb) * ppu);
                     Rect r{x0, y0, x1 - x0, y1 - y0};
                     if (r.x < W && r.y < H && r.x + r.w > 0 && r.y + r.h > 0) {
                         DrawCmd d;
@@ -403,7 +412,8 @@ DrawList Engine::buildDrawList() const {
         if (img && img->enabled) {
             DrawCmd d;
             const SpriteRegion* reg = atlas_.region(img->sprite);
-            d.kind = !reg ? DrawKind::Fill : (img->nineSlice ? DrawKind::NineSlice : DrawKind::Sprite);
+            d.kind =
+                !reg ? DrawKind::Fill : (img->nineSlice ? DrawKind::NineSlice : DrawKind::Sprite);
             d.sprite = img->sprite;
             d.rect = r;
             if (img->fillAmount < 1.0f) d.rect.w = r.w * std::max(0.0f, img->fillAmount);
@@ -448,7 +458,8 @@ DrawList Engine::buildDrawList() const {
         DrawCmd text;
         text.kind = DrawKind::Text;
         text.text = keyboard.text() + ((time.frameCount / 30) % 2 == 0 ? "|" : " ");
-        text.rect = {field.rect.x + 16 * uiScale, field.rect.y, field.rect.w - 32 * uiScale, field.rect.h};
+        text.rect = {field.rect.x + 16 * uiScale, field.rect.y, field.rect.w - 32 * uiScale,
+                     field.rect.h};
         text.fontPx = 36 * uiScale;
         text.align = TextAlign::Left;
         text.color = {0.1f, 0.08f, 0.05f, 1};
@@ -457,7 +468,8 @@ DrawList Engine::buildDrawList() const {
         DrawCmd hint;
         hint.kind = DrawKind::Text;
         hint.text = "Enter: done     Esc: cancel";
-        hint.rect = {field.rect.x, field.rect.y + field.rect.h + 8 * uiScale, field.rect.w, 40 * uiScale};
+        hint.rect = {field.rect.x, field.rect.y + field.rect.h + 8 * uiScale, field.rect.w,
+                     40 * uiScale};
         hint.fontPx = 26 * uiScale;
         hint.color = Color::white();
         list.cmds.push_back(hint);

@@ -25,7 +25,7 @@ class Joystick;
 using SceneBuilder = std::function<void(Scene&)>;
 
 class Engine {
-public:
+  public:
     Engine(Backend& backend, const SpriteAtlas& atlas, Settings& settings);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -90,7 +90,7 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-private:
+  private:
     void doLoad();
     void processUi();
     void processKeyboard();

@@ -13,17 +13,13 @@ namespace engine {
 class GameObject;
 
 class Fields {
-public:
+  public:
     explicit Fields(nlohmann::json& out) : out_(out) {}
 
     template <typename T>
-        requires std::is_arithmetic_v<T> || std::is_convertible_v<T, std::string>
-    void operator()(std::string_view name, const T& value) {
-        out_[std::string(name)] = value;
-    }
-    void operator()(std::string_view name, const Vec2& v) {
-        out_[std::string(name)] = {v.x, v.y};
-    }
+    requires std::is_arithmetic_v<T> || std::is_convertible_v<T, std::string>
+    void operator()(std::string_view name, const T& value) { out_[std::string(name)] = value; }
+    void operator()(std::string_view name, const Vec2& v) { out_[std::string(name)] = {v.x, v.y}; }
     void operator()(std::string_view name, const Vec3& v) {
         out_[std::string(name)] = {v.x, v.y, v.z};
     }
@@ -33,13 +29,13 @@ public:
     void operator()(std::string_view name, const GameObject* obj);
     void operator()(std::string_view name, const std::vector<GameObject*>& objs);
     template <typename T>
-        requires std::is_arithmetic_v<T> || std::is_same_v<T, std::string>
+    requires std::is_arithmetic_v<T> || std::is_same_v<T, std::string>
     void operator()(std::string_view name, const std::vector<T>& values) {
         out_[std::string(name)] = values;
     }
     nlohmann::json& json() { return out_; }
 
-private:
+  private:
     nlohmann::json& out_;
 };
 

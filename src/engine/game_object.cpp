@@ -1,23 +1,33 @@
 #include "engine/game_object.hpp"
 
-#include "engine/engine.hpp"
 #include "engine/animator.hpp"
+#include "engine/engine.hpp"
 #include "engine/physics.hpp"
-#include "engine/ui.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui.hpp"
 
 namespace engine {
 
-Scene& Component::scene() const { return owner_->scene(); }
-Engine& Component::engine() const { return owner_->scene().engine(); }
+Scene& Component::scene() const {
+    return owner_->scene();
+}
+Engine& Component::engine() const {
+    return owner_->scene().engine();
+}
 
-void Component::startRoutine(Routine routine) { scene().addRoutine(*this, std::move(routine)); }
-void Component::stopRoutines() { scene().stopRoutines(*this); }
+void Component::startRoutine(Routine routine) {
+    scene().addRoutine(*this, std::move(routine));
+}
+void Component::stopRoutines() {
+    scene().stopRoutines(*this);
+}
 
 namespace {
 // A wait begun inside a frame may end from the next frame on; one begun between frames (at the
 // first scene load, or by a script) may end in the coming frame.
-std::uint64_t firstFrameOf(const Engine& e) { return e.time.frameCount + (e.inFrame() ? 1 : 0); }
+std::uint64_t firstFrameOf(const Engine& e) {
+    return e.time.frameCount + (e.inFrame() ? 1 : 0);
+}
 }  // namespace
 
 WaitFor Component::wait(double seconds) const {
@@ -28,7 +38,9 @@ WaitFor Component::waitRealtime(double seconds) const {
     const Engine& e = engine();
     return {WaitKind::Realtime, e.time.unscaledTime + seconds, firstFrameOf(e)};
 }
-WaitFor Component::nextFrame() const { return {WaitKind::NextFrame, 0, firstFrameOf(engine())}; }
+WaitFor Component::nextFrame() const {
+    return {WaitKind::NextFrame, 0, firstFrameOf(engine())};
+}
 
 void Fields::operator()(std::string_view name, const GameObject* obj) {
     out_[std::string(name)] = obj && !obj->destroyed() ? nlohmann::json(obj->name) : nullptr;
@@ -44,7 +56,9 @@ GameObject::GameObject(Scene& scene, std::uint64_t id, std::string n)
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& GameObject::engine() const {
+    return scene_->engine();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)

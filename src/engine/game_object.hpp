@@ -29,10 +29,12 @@ const void* componentKey() {
     return &key;
 }
 template <typename T>
-concept ConcreteComponent = requires { T::kTypeName; };
+concept ConcreteComponent = requires {
+    T::kTypeName;
+};
 
 class Component {
-public:
+  public:
     Component() = default;
     // A copy starts fresh: no owner, no routines; it keeps what kind of component it is.
     Component(const Component& o)
@@ -86,7 +88,7 @@ public:
     enum class Role : unsigned char { Plain, Body, Collider };
     Role role() const { return role_; }
 
-protected:
+  protected:
     // Behaviour<T> finds out whether T has these steps; plain components have none.
     bool hasUpdate_ = false;
     bool hasFixedUpdate_ = false;
@@ -94,7 +96,7 @@ protected:
     const void* typeKey_ = nullptr;
     Role role_ = Role::Plain;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -107,7 +109,7 @@ private:
 // The type declares `static constexpr std::string_view kTypeName = "...";`.
 template <typename T>
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() {
         typeKey_ = componentKey<T>();
         hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
@@ -132,12 +134,12 @@ public:
 // A game component: same as Behaviour, but its fields appear in dumps.
 template <typename T>
 class GameBehaviour : public Behaviour<T> {
-public:
+  public:
     bool isGameComponent() const override { return true; }
 };
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::uint64_t id, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -254,7 +256,7 @@ public:
     void clearTransformDirty() { transformDirty_ = false; }
     void setWorldPositionFromPhysics(float x, float y, float rotationDegrees);
 
-private:
+  private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c);
 

@@ -18,14 +18,16 @@ void Input::update(const InputFrame& frame) {
     }
     pendingEnd_.clear();
     for (const RawTouch& r : frame.touches) {
-        if (std::any_of(next.begin(), next.end(), [&](const Touch& t) { return t.fingerId == r.id; }))
+        if (std::any_of(next.begin(), next.end(),
+                        [&](const Touch& t) { return t.fingerId == r.id; }))
             continue;
         const Touch* prev = touch(r.id);
         Vec2 pos{r.x, r.y};
         if (prev && prev->phase != TouchPhase::Ended) {
             Touch t = *prev;
-            t.phase = !r.down ? TouchPhase::Ended
-                      : (pos == prev->position ? TouchPhase::Stationary : TouchPhase::Moved);
+            t.phase = !r.down
+                          ? TouchPhase::Ended
+                          : (pos == prev->position ? TouchPhase::Stationary : TouchPhase::Moved);
             t.position = pos;
             next.push_back(t);
             if (!r.down) lifted.push_back(r.id);

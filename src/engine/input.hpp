@@ -18,7 +18,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // Rebuild this frame's touches from the backend's raw frame.
     void update(const InputFrame& frame);
     const std::vector<Touch>& touches() const { return touches_; }
@@ -36,7 +36,7 @@ public:
     // Axes forced by the automation script (joy H V), until changed.
     std::optional<Vec2> scriptedAxes;
 
-private:
+  private:
     std::vector<Touch> touches_;
     std::vector<std::int64_t> order_;  // finger ids in the order they went down
     std::vector<std::int64_t> pendingEnd_;

@@ -18,25 +18,27 @@ struct RawTouch {
 };
 
 // Keys the game binds on desktop.
-enum class Key : int {
-    Left, Right, Up, Down, Space, Escape, Enter, Backspace, F11, Count
-};
+enum class Key : int { Left, Right, Up, Down, Space, Escape, Enter, Backspace, F11, Count };
 
 struct InputFrame {
     std::vector<RawTouch> touches;  // every finger down now, plus those lifted this frame
     bool keys[static_cast<int>(Key::Count)] = {};         // held now
     bool keysPressed[static_cast<int>(Key::Count)] = {};  // went down this frame
-    float padX = 0;  // gamepad left stick, [-1, 1], y up
+    float padX = 0;                                       // gamepad left stick, [-1, 1], y up
     float padY = 0;
-    bool padA = false;          // gamepad south button held (jump)
-    std::string text;           // text typed this frame (UTF-8)
-    bool quit = false;          // window closed
-    bool focusLost = false;     // window lost focus / app went to the background this frame
-    int windowWidth = 1280;     // drawable size in pixels
+    bool padA = false;       // gamepad south button held (jump)
+    std::string text;        // text typed this frame (UTF-8)
+    bool quit = false;       // window closed
+    bool focusLost = false;  // window lost focus / app went to the background this frame
+    int windowWidth = 1280;  // drawable size in pixels
     int windowHeight = 720;
 };
 
-inline bool held(const InputFrame& f, Key k) { return f.keys[static_cast<int>(k)]; }
-inline bool pressed(const InputFrame& f, Key k) { return f.keysPressed[static_cast<int>(k)]; }
+inline bool held(const InputFrame& f, Key k) {
+    return f.keys[static_cast<int>(k)];
+}
+inline bool pressed(const InputFrame& f, Key k) {
+    return f.keysPressed[static_cast<int>(k)];
+}
 
 }  // namespace engine

@@ -26,8 +26,12 @@ Collider* asCollider(Component* c) {
     return c->role() == Component::Role::Collider ? static_cast<Collider*>(c) : nullptr;
 }
 
-Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
-RigidBody* rigidBodyOf(b2Body* b) { return reinterpret_cast<RigidBody*>(b->GetUserData().pointer); }
+Collider* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+RigidBody* rigidBodyOf(b2Body* b) {
+    return reinterpret_cast<RigidBody*>(b->GetUserData().pointer);
+}
 }  // namespace
 
 // ---- RigidBody ----
@@ -65,7 +69,9 @@ void RigidBody::addForce(Vec2 f) {
     force_.y += f.y;
 }
 
-float RigidBody::angularVelocity() const { return body_ ? body_->GetAngularVelocity() : 0.0f; }
+float RigidBody::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() : 0.0f;
+}
 void RigidBody::setAngularVelocity(float w) {
     if (body_) body_->SetAngularVelocity(w);
 }
@@ -127,7 +133,9 @@ void Collider::setTrigger(bool trigger) {
     }
 }
 
-bool Collider::owner_live() const { return gameObject().live(); }
+bool Collider::owner_live() const {
+    return gameObject().live();
+}
 
 GameObject& Collider::attachedObject() const {
     if (attachedBody_ && physics_ && attachedBody_ != physics_->staticBody())
@@ -153,8 +161,8 @@ void BoxCollider::fields(Fields& f) const {
     f("size", size);
 }
 
-void CircleCollider::makeShape(b2Shape*& out, b2PolygonShape&, b2CircleShape& circle,
-                               Vec2 centre, Vec2 scale) const {
+void CircleCollider::makeShape(b2Shape*& out, b2PolygonShape&, b2CircleShape& circle, Vec2 centre,
+                               Vec2 scale) const {
     circle.m_p = {centre.x, centre.y};
     circle.m_radius = std::max(kMinExtent, radius * std::max(std::abs(scale.x), std::abs(scale.y)));
     out = &circle;
@@ -168,7 +176,7 @@ void CircleCollider::fields(Fields& f) const {
 // ---- Physics ----
 
 class Physics::Listener : public b2ContactListener {
-public:
+  public:
     explicit Listener(Physics& p) : physics_(p) {}
     void BeginContact(b2Contact* c) override {
         if (!c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor())
@@ -180,7 +188,7 @@ public:
                        c->GetFixtureA(), c->GetFixtureB());
     }
 
-private:
+  private:
     Physics& physics_;
 };
 
@@ -216,7 +224,9 @@ Vec2 Physics::gravity() const {
     auto g = world_->GetGravity();
     return {g.x, g.y};
 }
-void Physics::setGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
+void Physics::setGravity(Vec2 g) {
+    world_->SetGravity({g.x, g.y});
+}
 
 RigidBody* Physics::bodyFor(GameObject& obj) const {
     for (GameObject* o = &obj; o; o = o->parent())
@@ -266,8 +276,7 @@ b2Shape* Physics::shapeFor(const Collider& c, b2Body& body, b2PolygonShape& poly
     Vec2 offset{c.offset.x * s.x, c.offset.y * s.y};
     b2Vec2 local{offset.x, offset.y};
     // A collider on the body's own object turns with it; others keep their place in the world.
-    if (const RigidBody* rb = rigidBodyOf(&body);
-        !rb || &rb->gameObject() != &obj) {
+    if (const RigidBody* rb = rigidBodyOf(&body); !rb || &rb->gameObject() != &obj) {
         Vec3 p = obj.position();
         local = body.GetLocalPoint({p.x + offset.x, p.y + offset.y});
     }
@@ -402,7 +411,9 @@ void Physics::componentAdded(Component& comp) {
     }
 }
 
-void Physics::markDirty(GameObject& obj) { dirty_.push_back(&obj); }
+void Physics::markDirty(GameObject& obj) {
+    dirty_.push_back(&obj);
+}
 
 void Physics::syncTransforms() {
     if (dirty_.empty()) return;
@@ -428,8 +439,7 @@ void Physics::syncTransforms() {
         // contacts go on.
         for (GameObject* o : subtree)
             for (auto& comp : o->components())
-                if (auto* c = asCollider(comp.get());
-                    c && c->fixture_ && fixtureStale(*c)) {
+                if (auto* c = asCollider(comp.get()); c && c->fixture_ && fixtureStale(*c)) {
                     destroyFixture(*c);
                     createFixture(*c);
                 }
@@ -472,8 +482,8 @@ void Physics::queue(ContactKind kind, b2Fixture* fa, b2Fixture* fb) {
     if (!ao.has(GameObject::kContacts) && !bo.has(GameObject::kContacts) &&
         !ab.has(GameObject::kContacts) && !bb.has(GameObject::kContacts))
         return;
-    events_.push_back({kind, &a->gameObject(), &a->attachedObject(), &b->gameObject(),
-                       &b->attachedObject()});
+    events_.push_back(
+        {kind, &a->gameObject(), &a->attachedObject(), &b->gameObject(), &b->attachedObject()});
 }
 
 void Physics::deliver(ContactKind kind, GameObject* receiver, GameObject* other) {
@@ -482,10 +492,18 @@ void Physics::deliver(ContactKind kind, GameObject* receiver, GameObject* other)
         if (!receiver->live()) return;
         Component* c = receiver->components()[i].get();
         switch (kind) {
-            case ContactKind::CollisionEnter: c->onCollisionEnter(*other); break;
-            case ContactKind::CollisionExit: c->onCollisionExit(*other); break;
-            case ContactKind::TriggerStay: c->onTriggerStay(*other); break;
-            case ContactKind::TriggerExit: c->onTriggerExit(*other); break;
+            case ContactKind::CollisionEnter:
+                c->onCollisionEnter(*other);
+                break;
+            case ContactKind::CollisionExit:
+                c->onCollisionExit(*other);
+                break;
+            case ContactKind::TriggerStay:
+                c->onTriggerStay(*other);
+                break;
+            case ContactKind::TriggerExit:
+                c->onTriggerExit(*other);
+                break;
         }
     }
 }
@@ -526,8 +544,9 @@ std::vector<QueryHit> Physics::queryShape(const b2Shape& shape, const b2AABB& bo
         Collider* c = colliderOf(f);
         if (c) hits.push_back({c, &c->attachedObject()});
     }
-    std::sort(hits.begin(), hits.end(),
-              [](const QueryHit& a, const QueryHit& b) { return a.collider->serial() < b.collider->serial(); });
+    std::sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) {
+        return a.collider->serial() < b.collider->serial();
+    });
     // erase, not resize: g++ 12 at -O2 warns (wrongly) on resize here.
     if (firstOnly && hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
     return hits;
@@ -579,7 +598,8 @@ std::vector<QueryHit> Physics::overlapAreaAll(Vec2 a, Vec2 b) {
     b2Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
     b2Vec2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
     b2PolygonShape poly;
-    poly.SetAsBox(std::max(kMinExtent, (hi.x - lo.x) * 0.5f), std::max(kMinExtent, (hi.y - lo.y) * 0.5f),
+    poly.SetAsBox(std::max(kMinExtent, (hi.x - lo.x) * 0.5f),
+                  std::max(kMinExtent, (hi.y - lo.y) * 0.5f),
                   {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, 0.0f);
     b2AABB box;
     box.lowerBound = lo;
@@ -592,7 +612,9 @@ QueryHit Physics::overlapArea(Vec2 a, Vec2 b) {
     return all.empty() ? QueryHit{nullptr, nullptr} : all.front();
 }
 
-std::size_t Physics::bodyCount() const { return static_cast<std::size_t>(world_->GetBodyCount()); }
+std::size_t Physics::bodyCount() const {
+    return static_cast<std::size_t>(world_->GetBodyCount());
+}
 
 std::size_t Physics::fixtureCount() const {
     std::size_t n = 0;

@@ -17,7 +17,7 @@ class Physics;
 enum class BodyType { Dynamic, Kinematic, Static };
 
 class RigidBody : public Behaviour<RigidBody> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "RigidBody";
     RigidBody() { role_ = Role::Body; }
     RigidBody(const RigidBody& o);
@@ -40,7 +40,7 @@ public:
     b2Body* body() const { return body_; }
     void fields(Fields& f) const override;
 
-private:
+  private:
     friend class Physics;
     b2Body* body_ = nullptr;
     Physics* physics_ = nullptr;
@@ -49,7 +49,7 @@ private:
 };
 
 class Collider : public Component {
-public:
+  public:
     Collider() { role_ = Role::Collider; }
     Collider(const Collider& o);
     ~Collider() override;
@@ -70,13 +70,13 @@ public:
     b2Fixture* fixture() const { return fixture_; }
     std::uint64_t serial() const { return serial_; }
 
-    virtual void makeShape(b2Shape*& out, b2PolygonShape& poly, b2CircleShape& circle,
-                           Vec2 centre, Vec2 scale) const = 0;
+    virtual void makeShape(b2Shape*& out, b2PolygonShape& poly, b2CircleShape& circle, Vec2 centre,
+                           Vec2 scale) const = 0;
 
-protected:
+  protected:
     void fieldsBase(Fields& f) const;
 
-private:
+  private:
     friend class Physics;
     bool owner_live() const;
     bool enabled_ = true;
@@ -88,7 +88,7 @@ private:
 
 template <typename T>
 class ColliderOf : public Collider {
-public:
+  public:
     ColliderOf() { typeKey_ = componentKey<T>(); }
     ColliderOf(const ColliderOf& o) : Collider(o) { typeKey_ = componentKey<T>(); }
     std::string_view typeName() const override { return T::kTypeName; }
@@ -98,7 +98,7 @@ public:
 };
 
 class BoxCollider : public ColliderOf<BoxCollider> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BoxCollider";
     BoxCollider() = default;
     explicit BoxCollider(Vec2 sz, bool trigger = false) : size(sz) { isTrigger = trigger; }
@@ -109,7 +109,7 @@ public:
 };
 
 class CircleCollider : public ColliderOf<CircleCollider> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "CircleCollider";
     CircleCollider() = default;
     explicit CircleCollider(float r, bool trigger = false) : radius(r) { isTrigger = trigger; }
@@ -127,7 +127,7 @@ struct QueryHit {
 enum class ContactKind { CollisionEnter, CollisionExit, TriggerStay, TriggerExit };
 
 class Physics {
-public:
+  public:
     static constexpr float kStep = 0.02f;
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
@@ -142,11 +142,11 @@ public:
     void setGravity(Vec2 g);
 
     // Object lifecycle.
-    void addObject(GameObject& root);    // subtree became live: bodies first, then colliders
+    void addObject(GameObject& root);  // subtree became live: bodies first, then colliders
     void addObjects(const std::vector<GameObject*>& objs);  // each object alone
-    void removeObject(GameObject& root); // subtree left the world or went inactive
-    void componentAdded(Component& c);   // to a live object
-    void syncTransforms();               // moved objects re-create fixtures / move bodies
+    void removeObject(GameObject& root);  // subtree left the world or went inactive
+    void componentAdded(Component& c);    // to a live object
+    void syncTransforms();                // moved objects re-create fixtures / move bodies
 
     // One fixed step; queues contacts for dispatch.
     void step();
@@ -165,7 +165,7 @@ public:
     b2Body* staticBody() const { return static_; }
     void markDirty(GameObject& obj);
 
-private:
+  private:
     friend class Collider;
     friend class RigidBody;
     class Listener;

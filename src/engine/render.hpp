@@ -14,7 +14,7 @@ inline constexpr float kPixelsPerUnit = 10.0f;
 inline constexpr int kOverlaySortingOrder = 10000;
 
 class SpriteRenderer : public Behaviour<SpriteRenderer> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "SpriteRenderer";
     SpriteRenderer() = default;
     explicit SpriteRenderer(SpriteId s, int order = 0) : sprite(s), sortingOrder(order) {}
@@ -28,7 +28,7 @@ public:
 
 // Text drawn in the world (signs).
 class TextMesh : public Behaviour<TextMesh> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "TextMesh";
     std::string text;
     float characterSize = 0.5f;  // glyph height in world units
@@ -39,7 +39,7 @@ public:
 };
 
 class Camera : public Behaviour<Camera> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Camera";
     float orthographicSize = 5.0f;  // half the visible height in world units
     Color background = Color::rgba8(110, 170, 235);

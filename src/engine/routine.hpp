@@ -11,7 +11,7 @@ namespace engine {
 enum class WaitKind { None, Scaled, Realtime, NextFrame };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double until = 0;              // clock value to reach
@@ -44,7 +44,7 @@ public:
     Handle release() { return std::exchange(handle_, {}); }
     bool done() const { return !handle_ || handle_.done(); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

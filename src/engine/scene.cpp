@@ -27,7 +27,10 @@ void forEachActiveBelow(GameObject& obj, F&& f) {
 }  // namespace
 
 Scene::Scene(Engine& engine, std::string name, int index)
-    : engine_(&engine), name_(std::move(name)), index_(index), physics_(std::make_unique<Physics>()) {}
+    : engine_(&engine),
+      name_(std::move(name)),
+      index_(index),
+      physics_(std::make_unique<Physics>()) {}
 
 Scene::~Scene() {
     for (auto& e : routines_)

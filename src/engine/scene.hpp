@@ -16,7 +16,7 @@ namespace engine {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int index);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -70,7 +70,7 @@ public:
     bool building() const { return building_; }
     void setBuilding(bool b) { building_ = b; }
 
-private:
+  private:
     friend class GameObject;
     GameObject& newObject(std::string name, bool inWorld);
     GameObject& copyTree(const GameObject& original, RefMap& map, bool inWorld);
@@ -97,7 +97,7 @@ private:
     std::uint64_t nextId_ = 1;
     bool building_ = false;
     std::vector<std::unique_ptr<GameObject>> owned_;  // every object ever made, by id order
-    std::vector<GameObject*> world_;                 // world objects in creation order
+    std::vector<GameObject*> world_;                  // world objects in creation order
     std::vector<GameObject*> templates_;
     std::vector<Component*> startQueue_;
     std::vector<RoutineEntry> routines_;

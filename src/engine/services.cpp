@@ -7,7 +7,9 @@ namespace engine {
 
 Random::Random() : gen_(std::random_device{}()) {}
 
-void Random::seed(std::uint32_t s) { gen_.seed(s); }
+void Random::seed(std::uint32_t s) {
+    gen_.seed(s);
+}
 
 int Random::range(int a, int b) {
     if (b <= a) return a;

@@ -20,7 +20,7 @@ struct Time {
 };
 
 class Random {
-public:
+  public:
     Random();  // unseeded: different every run
     void seed(std::uint32_t s);
     // Integer in [a, b) (a when b <= a).
@@ -29,16 +29,20 @@ public:
     float range(float a, float b);
     float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 
 // Halves to even, as the game's rounding does.
-inline float roundHalfEven(float v) { return std::nearbyint(v); }
-inline int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+inline float roundHalfEven(float v) {
+    return std::nearbyint(v);
+}
+inline int roundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 class Platform {
-public:
+  public:
     std::string name = "desktop";  // "android", "ios" or "desktop"
     int targetFrameRate = -1;
     bool quitRequested = false;

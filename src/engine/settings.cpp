@@ -148,7 +148,9 @@ void Settings::setString(const std::string& key, const std::string& value) {
     save();
 }
 
-bool Settings::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Settings::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void Settings::deleteKey(const std::string& key) {
     if (values_.erase(key)) save();

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Settings {
-public:
+  public:
     using Value = std::variant<int, std::string>;
 
     Settings() = default;  // in memory only
@@ -35,7 +35,7 @@ public:
     // false simulates a crash at that moment.
     std::function<bool()> beforeRename;
 
-private:
+  private:
     void load();
     void save();
     std::filesystem::path file_;

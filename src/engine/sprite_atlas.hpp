@@ -18,12 +18,12 @@ struct SpriteRegion {
     int x = 0, y = 0, w = 0, h = 0;  // pixels inside the atlas image
     float pivotX = 0.5f;             // pivot as a fraction of the region, y up from the bottom
     float pivotY = 0.5f;
-    int border = 0;  // nine-slice border in pixels (0: stretch the whole region)
+    int border = 0;           // nine-slice border in pixels (0: stretch the whole region)
     float pixelsPerUnit = 0;  // world size of a pixel; 0: the engine's default
 };
 
 class SpriteAtlas {
-public:
+  public:
     int width = 0;
     int height = 0;
     // Pixels row by row from the top, each 0xAARRGGBB.
@@ -49,7 +49,7 @@ public:
                       static_cast<std::size_t>(x)];
     }
 
-private:
+  private:
     std::unordered_map<std::string, SpriteId> index_;
 };
 

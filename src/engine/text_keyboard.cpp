@@ -19,7 +19,9 @@ void TextKeyboard::open(const std::string& text, int characterLimit) {
     status_ = KeyboardStatus::Visible;
 }
 
-void TextKeyboard::hide() { active_ = false; }
+void TextKeyboard::hide() {
+    active_ = false;
+}
 
 void TextKeyboard::type(const std::string& utf8) {
     if (!active_) return;

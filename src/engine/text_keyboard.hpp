@@ -7,7 +7,7 @@ namespace engine {
 enum class KeyboardStatus { Visible, Done, Canceled, LostFocus };
 
 class TextKeyboard {
-public:
+  public:
     void open(const std::string& text, int characterLimit = 0);
     void hide();
     bool active() const { return active_; }
@@ -22,7 +22,7 @@ public:
     void cancel();
     void loseFocus();
 
-private:
+  private:
     bool active_ = false;
     KeyboardStatus status_ = KeyboardStatus::Done;
     std::string text_;

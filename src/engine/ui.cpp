@@ -19,7 +19,9 @@ Rect UIRect::canvasRect(const Rect& parent) const {
     return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
-Rect UIRect::screenRect() const { return engine().uiScreenRect(gameObject()); }
+Rect UIRect::screenRect() const {
+    return engine().uiScreenRect(gameObject());
+}
 
 void UIRect::fields(Fields& f) const {
     f("anchoredPosition", anchoredPosition);

@@ -16,16 +16,17 @@ inline constexpr float kReferenceWidth = 1280.0f;
 inline constexpr float kReferenceHeight = 720.0f;
 
 class Canvas : public Behaviour<Canvas> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Canvas";
     int sortingOrder = 0;
 };
 
 class UIRect : public Behaviour<UIRect> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "UIRect";
     UIRect() = default;
-    UIRect(Vec2 anchor, Vec2 pos, Vec2 sz) : anchorMin(anchor), anchorMax(anchor), anchoredPosition(pos), size(sz) {}
+    UIRect(Vec2 anchor, Vec2 pos, Vec2 sz)
+        : anchorMin(anchor), anchorMax(anchor), anchoredPosition(pos), size(sz) {}
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -40,7 +41,7 @@ public:
 };
 
 class Image : public Behaviour<Image> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Image";
     Image() = default;
     explicit Image(SpriteId s, Color c = Color::white()) : sprite(s), color(c) {}
@@ -55,7 +56,7 @@ public:
 };
 
 class Text : public Behaviour<Text> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Text";
     Text() = default;
     Text(std::string t, float size) : text(std::move(t)), fontSize(size) {}
@@ -69,7 +70,7 @@ public:
 };
 
 class Button : public Behaviour<Button> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Button";
     std::function<void()> onClick;
     std::function<void()> onPress;
@@ -84,7 +85,7 @@ public:
 
 // On-screen stick: a base with a knob; drag inside it to steer. Axes in [-1, 1], y up.
 class Joystick : public Behaviour<Joystick> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Joystick";
     float Horizontal() const { return horizontal; }
     float Vertical() const { return vertical; }

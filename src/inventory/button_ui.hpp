@@ -7,7 +7,7 @@
 namespace game {
 
 class buttonUI : public engine::GameBehaviour<buttonUI> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "buttonUI";
     void OnClickDone();
     void onClickJump();

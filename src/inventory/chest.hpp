@@ -10,7 +10,7 @@
 namespace game {
 
 class chest : public engine::GameBehaviour<chest> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "chest";
     static constexpr int kSlots = 14;
 

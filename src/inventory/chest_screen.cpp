@@ -11,7 +11,8 @@ void chestScreen::update() {
     display* d = display::of(scene());
     if (!d || !d->chestInventory || !d->longInventory) return;
     auto* s = d->player ? d->player->getComponent<stick>() : nullptr;
-    engine::GameObject* inReach = s && s->chestCol && !s->chestCol->destroyed() ? s->chestCol : nullptr;
+    engine::GameObject* inReach =
+        s && s->chestCol && !s->chestCol->destroyed() ? s->chestCol : nullptr;
     bool show = d->longInventory->activeSelf() && inReach && inReach->getComponent<chest>();
     if (!show) {
         if (d->chestInventory->activeSelf()) d->chestInventory->setActive(false);

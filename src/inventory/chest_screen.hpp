@@ -7,11 +7,11 @@
 namespace game {
 
 class chestScreen : public engine::GameBehaviour<chestScreen> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "chestScreen";
     void update() override;
 
-private:
+  private:
     engine::GameObject* shownChest_ = nullptr;
 };
 

@@ -6,7 +6,7 @@
 namespace game {
 
 class Inventory {
-public:
+  public:
     static constexpr int kSlots = 40;
     std::array<std::string, kSlots> itemName{};  // empty: no content
     std::array<int, kSlots> itemValue{};

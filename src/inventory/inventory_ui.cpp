@@ -30,7 +30,8 @@ SlotRef slotOf(std::array<std::string, N>& names, std::array<int, N>& values,
     return {&names[i], &values[i], &indexes[i]};
 }
 
-void showOnButton(display& d, engine::GameObject& button, engine::SpriteId icon, const std::string& count) {
+void showOnButton(display& d, engine::GameObject& button, engine::SpriteId icon,
+                  const std::string& count) {
     if (auto* child = button.child(0))
         if (auto* img = child->getComponent<engine::Image>()) img->sprite = icon;
     if (auto* child = button.child(1))

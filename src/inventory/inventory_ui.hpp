@@ -11,7 +11,7 @@ class chest;
 class display;
 
 class inventoryUI : public engine::GameBehaviour<inventoryUI> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "inventoryUI";
     static constexpr float kMarkerScale = 1.35f;
 
@@ -30,7 +30,7 @@ public:
 
     static constexpr std::string_view kChestParent = "ChestInventory";
 
-private:
+  private:
     bool isChestButton(const engine::GameObject& button) const;
     bool pointerOverMe() const;
     chest* chestInReach(display& d) const;

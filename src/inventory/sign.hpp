@@ -10,7 +10,7 @@
 namespace game {
 
 class sign : public engine::GameBehaviour<sign> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "sign";
     static constexpr int kMaxCharacters = 20;
 

@@ -13,7 +13,7 @@
 namespace game {
 
 class stick : public engine::GameBehaviour<stick> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "stick";
 
     engine::Joystick* joy = nullptr;

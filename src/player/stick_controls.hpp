@@ -8,7 +8,7 @@
 namespace game {
 
 class stickControls : public engine::GameBehaviour<stickControls> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "stickControls";
 
     void update() override;

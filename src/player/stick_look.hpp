@@ -8,7 +8,7 @@
 namespace game {
 
 class stickLook : public engine::GameBehaviour<stickLook> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "stickLook";
     static constexpr std::string_view kIdleState = "idle";
     static constexpr std::string_view kRunState = "run";

@@ -31,7 +31,10 @@ std::shared_ptr<const engine::AnimatorController> countdownController() {
     clip.name = "count";
     clip.length = 1.0f;
     clip.scale = {{0.0f, {2.2f, 2.2f}}, {0.22f, {1.0f, 1.0f}}, {1.0f, {0.9f, 0.9f}}};
-    clip.color = {{0.0f, {1, 1, 1, 0.0f}}, {0.15f, {1, 1, 1, 1}}, {0.8f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0.2f}}};
+    clip.color = {{0.0f, {1, 1, 1, 0.0f}},
+                  {0.15f, {1, 1, 1, 1}},
+                  {0.8f, {1, 1, 1, 1}},
+                  {1.0f, {1, 1, 1, 0.2f}}};
     clip.events = {{1.0f, "endAnimation", "kraj"}};
     c->clips.push_back(clip);
     c->states.push_back({"count", "count", ""});
@@ -47,7 +50,8 @@ GameObject& panel(engine::Scene& s, GameObject& parent, const std::string& name,
     return p;
 }
 
-void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud, buttonUI& b) {
+void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
+                     buttonUI& b) {
     GameObject& clock = panel(s, hud, "clockPanel", kit::kTop, {0, -14}, {420, 78}, a);
     auto& icon = kit::widget(s, clock, "clockIcon", kit::kLeft, {18, 0}, {44, 44});
     kit::image(icon, kit::sprite(a, "icon:clock")).raycastTarget = false;
@@ -66,7 +70,8 @@ void buildHealthPanel(engine::Scene& s, const GameAssets& a, display& d, GameObj
     auto& heart = kit::widget(s, health, "heart", kit::kLeft, {14, 0}, {40, 40});
     kit::image(heart, kit::sprite(a, "ui:heart")).raycastTarget = false;
     auto& back = kit::widget(s, health, "healthBack", kit::kLeft, {64, 0}, {246, 26});
-    kit::image(back, kit::sprite(a, "ui:white"), Color::rgba8(40, 20, 20, 220)).raycastTarget = false;
+    kit::image(back, kit::sprite(a, "ui:white"), Color::rgba8(40, 20, 20, 220)).raycastTarget =
+        false;
     auto& bar = kit::widget(s, health, "healthBar", kit::kLeft, {64, 0}, {246, 26});
     bar.getComponent<engine::UIRect>()->pivot = {0, 0.5f};
     kit::image(bar, kit::sprite(a, "ui:white"), Color::rgba8(226, 54, 54)).raycastTarget = false;
@@ -75,7 +80,8 @@ void buildHealthPanel(engine::Scene& s, const GameAssets& a, display& d, GameObj
     health.setActive(false);
 }
 
-void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud, buttonUI& b) {
+void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
+                        buttonUI& b) {
     struct Action {
         const char* name;
         const char* icon;
@@ -88,19 +94,20 @@ void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameO
                                {"lighterButton", "icon:lighter", {-310, 260}},
                                {"attackButton", "icon:attack", {-90, 250}}};
     for (const auto& act : kActions) {
-        GameObject& btn = kit::button(s, hud, act.name, kit::kBottomRight, act.pos, {96, 96}, a, act.icon, "", {});
+        GameObject& btn = kit::button(s, hud, act.name, kit::kBottomRight, act.pos, {96, 96}, a,
+                                      act.icon, "", {});
         btn.setActive(false);
         d.uiButtons.push_back(&btn);
     }
     auto* bp = &b;
-    GameObject& jump = kit::button(s, hud, "jumpButton", kit::kBottomRight, {-40, 40}, {150, 150}, a,
-                                   "icon:jump", "", [bp] { bp->onClickJump(); });
+    GameObject& jump = kit::button(s, hud, "jumpButton", kit::kBottomRight, {-40, 40}, {150, 150},
+                                   a, "icon:jump", "", [bp] { bp->onClickJump(); });
     d.jumpButton = &jump;
 }
 
-GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens, const std::string& name,
-                      const std::string& title, const std::string& hint, Color titleColor,
-                      std::vector<engine::Text*>& percentages) {
+GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens,
+                      const std::string& name, const std::string& title, const std::string& hint,
+                      Color titleColor, std::vector<engine::Text*>& percentages) {
     GameObject& root = kit::stretch(s, screens, name);
     kit::image(root, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.72f});
     GameObject& box = panel(s, root, name + "Panel", kit::kCentre, {0, 0}, {660, 520}, a);
@@ -124,7 +131,8 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens
 
 void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
     GameObject* clock = d.dayText->gameObject().parent();
-    GameObject& holder = kit::widget(s, *ui.hud, "pauseHolder", kit::kTopRight, {-120, -24}, {84, 84});
+    GameObject& holder =
+        kit::widget(s, *ui.hud, "pauseHolder", kit::kTopRight, {-120, -24}, {84, 84});
     GameObject& pauseObj = kit::button(s, holder, "pauseButton", kit::kCentre, {0, 0}, {84, 84}, a,
                                        "icon:pause", "", {});
     auto* pb = &pauseObj.addComponent<pauseButton>();
@@ -136,8 +144,8 @@ void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases&
     GameObject& panelObj = panel(s, *ui.screens, "pauseUI", kit::kCentre, {0, 0}, {520, 420}, a);
     auto& title = kit::widget(s, panelObj, "pauseTitle", kit::kTop, {0, -30}, {480, 80});
     kit::text(title, "PAUSED", 64, kGold);
-    GameObject& cont = kit::button(s, panelObj, "continueButton", kit::kCentre, {0, 10}, {360, 96}, a,
-                                   "icon:play", "CONTINUE", {});
+    GameObject& cont = kit::button(s, panelObj, "continueButton", kit::kCentre, {0, 10}, {360, 96},
+                                   a, "icon:play", "CONTINUE", {});
     GameObject& back = kit::button(s, panelObj, "backButton", kit::kCentre, {0, -110}, {360, 96}, a,
                                    "icon:exit", "MENU", {});
     for (GameObject* b : {&cont, &back}) {

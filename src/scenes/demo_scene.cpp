@@ -18,14 +18,15 @@ namespace {
 
 // Walks a character with the on-screen stick.
 class DemoWalker : public engine::Behaviour<DemoWalker> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "DemoWalker";
     engine::Joystick* stick = nullptr;
     void update() override {
         if (!stick) return;
         Vec3 p = gameObject().position();
         float dt = engine().time.deltaTime;
-        gameObject().setPosition(Vec3{p.x + stick->horizontal * 6 * dt, p.y + stick->vertical * 6 * dt, p.z});
+        gameObject().setPosition(
+            Vec3{p.x + stick->horizontal * 6 * dt, p.y + stick->vertical * 6 * dt, p.z});
         if (stick->horizontal != 0)
             gameObject().setLocalScale({stick->horizontal < 0 ? -1.0f : 1.0f, 1.0f});
     }
@@ -75,7 +76,8 @@ void buildDemoScene(engine::Scene& s, const GameAssets& a) {
     hero.addComponent<DemoWalker>().stick = stick.getComponent<engine::Joystick>();
     auto* label = &titleText;
     auto count = std::make_shared<int>(0);
-    kit::button(s, ui, "demoButton", kit::kBottomRight, {-60, 60}, {300, 100}, a, "icon:done", "PRESS",
+    kit::button(s, ui, "demoButton", kit::kBottomRight, {-60, 60}, {300, 100}, a, "icon:done",
+                "PRESS",
                 [label, count] { label->text = fmt::format("Pressed {} times", ++*count); });
 }
 

@@ -56,8 +56,10 @@ void makeSky(engine::Scene& s, const GameAssets& a, display& d, cameraFollow& fo
         const char* sprite;
         float x, y, scale;
     };
-    constexpr Cloud kClouds[] = {{"cloud0", -14, 6.5f, 1.6f}, {"cloud1", -2, 8.5f, 1.3f},
-                                 {"cloud2", 9, 7.0f, 1.8f},   {"cloud1", 20, 9.0f, 1.2f},
+    constexpr Cloud kClouds[] = {{"cloud0", -14, 6.5f, 1.6f},
+                                 {"cloud1", -2, 8.5f, 1.3f},
+                                 {"cloud2", 9, 7.0f, 1.8f},
+                                 {"cloud1", 20, 9.0f, 1.2f},
                                  {"cloud0", -26, 9.5f, 1.4f}};
     int n = 0;
     for (const auto& c : kClouds) {

@@ -23,7 +23,7 @@ constexpr int kChestColumns = 7;
 constexpr float kSlot = 62.0f;
 constexpr float kGap = 8.0f;
 constexpr float kPad = 20.0f;
-constexpr float kTitle = 110.0f;  // the panel's name sits left of the slots
+constexpr float kTitle = 110.0f;      // the panel's name sits left of the slots
 constexpr float kMarkerIcon = 0.12f;  // the marker's icon at 1.35 x camera size stays ~1 cell
 
 void pressStartsDrag(GameObject& button) {
@@ -35,13 +35,16 @@ void pressStartsDrag(GameObject& button) {
 
 GameObject& chestSlot(engine::Scene& s, const GameAssets& a, GameObject& holder, int slot) {
     int col = slot % kChestColumns, row = slot / kChestColumns;
-    Vec2 pos{kPad + kTitle + static_cast<float>(col) * (kSlot + kGap), -(kPad + static_cast<float>(row) * (kSlot + kGap))};
-    GameObject& b = kit::widget(s, holder, fmt::format("chestSlot{}", slot), kit::kTopLeft, pos, {kSlot, kSlot});
+    Vec2 pos{kPad + kTitle + static_cast<float>(col) * (kSlot + kGap),
+             -(kPad + static_cast<float>(row) * (kSlot + kGap))};
+    GameObject& b = kit::widget(s, holder, fmt::format("chestSlot{}", slot), kit::kTopLeft, pos,
+                                {kSlot, kSlot});
     kit::image(b, kit::sprite(a, "ui:slot"));
     auto& icon = kit::widget(s, b, fmt::format("chestSlot{}Icon", slot), kit::kCentre, {0, 0},
                              {kSlot * 0.66f, kSlot * 0.66f});
     kit::image(icon, kit::sprite(a, "ui:blank")).raycastTarget = false;
-    auto& count = kit::widget(s, b, fmt::format("chestSlot{}Count", slot), kit::kBottomRight, {-4, 2}, {40, 24});
+    auto& count = kit::widget(s, b, fmt::format("chestSlot{}Count", slot), kit::kBottomRight,
+                              {-4, 2}, {40, 24});
     kit::text(count, "", 20, Color::white(), engine::TextAlign::Right).raycastTarget = false;
     auto& ui = b.addComponent<inventoryUI>();
     ui.invNumber = slot;

@@ -27,7 +27,7 @@ const Color kGold = Color::rgba8(255, 214, 92);
 
 // The menu's characters wear the chosen colour.
 class menuCharacterArt : public engine::Behaviour<menuCharacterArt> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "menuCharacterArt";
     int character = 1;
     void update() override {
@@ -57,8 +57,8 @@ void backdrop(engine::Scene& s, const GameAssets& a) {
         float x, y;
     };
     const Prop props[] = {{"block:trava", -1.6f, -2.4f}, {"block:trava", 3.2f, -2.4f},
-                          {"block:grana", 0.0f, -2.4f},   {"block:trava", -11.2f, -2.4f},
-                          {"block:carrot", 1.6f, -2.4f},  {"block:psenica", -3.2f, -2.4f}};
+                          {"block:grana", 0.0f, -2.4f},  {"block:trava", -11.2f, -2.4f},
+                          {"block:carrot", 1.6f, -2.4f}, {"block:psenica", -3.2f, -2.4f}};
     for (const auto& p : props) {
         auto& o = s.create("menuProp");
         o.addComponent<engine::SpriteRenderer>(kit::sprite(a, p.sprite), 0);
@@ -69,7 +69,8 @@ void backdrop(engine::Scene& s, const GameAssets& a) {
 GameObject& menuButton(engine::Scene& s, GameObject& parent, const std::string& name, float y,
                        const GameAssets& a, const std::string& icon, const std::string& label,
                        menuButtonUI*& ui) {
-    GameObject& b = kit::button(s, parent, name, kit::kLeft, {60, y}, {420, 86}, a, icon, label, {});
+    GameObject& b =
+        kit::button(s, parent, name, kit::kLeft, {60, y}, {420, 86}, a, icon, label, {});
     ui = &b.addComponent<menuButtonUI>();
     return b;
 }
@@ -191,8 +192,10 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
         kit::image(b, kit::sprite(a, characterSprite(n, 1, "idle"))).preserveAspect = true;
         b.addComponent<engine::Button>();
         b.addComponent<menuCharacterArt>().character = n;
-        auto& frame = kit::widget(s, b, fmt::format("character{}Highlight", n), kit::kCentre, {0, 0}, {150, 240});
-        kit::image(frame, kit::sprite(a, "ui:slotSelected"), Color::white(), true).raycastTarget = false;
+        auto& frame = kit::widget(s, b, fmt::format("character{}Highlight", n), kit::kCentre,
+                                  {0, 0}, {150, 240});
+        kit::image(frame, kit::sprite(a, "ui:slotSelected"), Color::white(), true).raycastTarget =
+            false;
         frame.setActive(false);
         auto* sel = &b.addComponent<selectMenuUI>();
         sel->selectedInt = n;
@@ -207,8 +210,10 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     // Colour arrows and swatch.
     auto& swatch = kit::widget(s, choice, "colorSwatch", kit::kBottom, {0, 36}, {120, 64});
     kit::image(swatch, kit::sprite(a, "ui:white"), leftRightUI::colour(1));
-    GameObject& left = kit::button(s, choice, "Left", kit::kBottom, {-130, 30}, {84, 76}, a, "icon:left", "", {});
-    GameObject& right = kit::button(s, choice, "Right", kit::kBottom, {130, 30}, {84, 76}, a, "icon:right", "", {});
+    GameObject& left =
+        kit::button(s, choice, "Left", kit::kBottom, {-130, 30}, {84, 76}, a, "icon:left", "", {});
+    GameObject& right =
+        kit::button(s, choice, "Right", kit::kBottom, {130, 30}, {84, 76}, a, "icon:right", "", {});
     auto* l = &left.addComponent<leftRightUI>();
     auto* r = &right.addComponent<leftRightUI>();
     l->color = r->color = &swatch;

@@ -13,8 +13,8 @@
 #include "player/stick.hpp"
 #include "player/stick_controls.hpp"
 #include "player/stick_look.hpp"
-#include "scenes/layers.hpp"
 #include "scenes/character_look.hpp"
+#include "scenes/layers.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 
@@ -127,8 +127,8 @@ GameObject& makeCharacter(engine::Scene& s, const GameAssets& a, int n, int colo
                           engine::Joystick& joy) {
     GameObject& c = s.create("stick");
     c.setLocalScale({stick::kFacingStick, stick::kFacingStick});
-    c.addComponent<engine::SpriteRenderer>(
-        kit::sprite(a, characterSprite(n, colour, "idle")), kCharacterOrder);
+    c.addComponent<engine::SpriteRenderer>(kit::sprite(a, characterSprite(n, colour, "idle")),
+                                           kCharacterOrder);
     addBody(c);
     c.addComponent<engine::Animator>().controller = characterController(a, n, colour);
     auto& steps = c.addComponent<engine::AudioSource>();  // index 0: running

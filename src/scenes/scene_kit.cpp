@@ -12,7 +12,9 @@ namespace game::kit {
 using engine::GameObject;
 using engine::Vec2;
 
-engine::SpriteId sprite(const GameAssets& a, const std::string& name) { return a.atlas.find(name); }
+engine::SpriteId sprite(const GameAssets& a, const std::string& name) {
+    return a.atlas.find(name);
+}
 
 GameObject& canvas(engine::Scene& s, const std::string& name, int sortingOrder) {
     GameObject& c = s.create(name);
@@ -39,7 +41,8 @@ GameObject& stretch(engine::Scene& s, GameObject& parent, const std::string& nam
     return w;
 }
 
-engine::Image& image(GameObject& obj, engine::SpriteId sprite, engine::Color color, bool nineSlice) {
+engine::Image& image(GameObject& obj, engine::SpriteId sprite, engine::Color color,
+                     bool nineSlice) {
     auto& img = obj.addComponent<engine::Image>(sprite, color);
     img.nineSlice = nineSlice;
     return img;
@@ -83,7 +86,8 @@ GameObject& joystick(engine::Scene& s, GameObject& parent, const std::string& na
     GameObject& base = widget(s, parent, name, anchor, pos, {size, size});
     image(base, sprite(a, "ui:joystickBase"));
     auto& stick = base.addComponent<engine::Joystick>();
-    GameObject& knob = widget(s, base, name + "Knob", kCentre, {0, 0}, {size * 0.45f, size * 0.45f});
+    GameObject& knob =
+        widget(s, base, name + "Knob", kCentre, {0, 0}, {size * 0.45f, size * 0.45f});
     image(knob, sprite(a, "ui:joystickKnob")).raycastTarget = false;
     stick.knob = &knob;
     return base;
@@ -99,7 +103,7 @@ void buildCatalogue(engine::Scene& s, display& d, const GameAssets& a) {
         block.addComponent<engine::SpriteRenderer>(sprite(a, "block:" + name), 0);
         if (m.shape != Shape::None) {
             auto& box = block.addComponent<engine::BoxCollider>(Vec2{kCell, kCell},
-                                                                 m.shape == Shape::Trigger);
+                                                                m.shape == Shape::Trigger);
             box.categoryBits = layers::kWorld;
         }
         attachBlockBehaviours(m, block, d);

@@ -14,8 +14,7 @@ class display;
 namespace kit {
 
 inline constexpr engine::Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f},
-    kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottomLeft{0, 0}, kBottom{0.5f, 0},
-    kBottomRight{1, 0};
+    kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 
 engine::GameObject& canvas(engine::Scene& s, const std::string& name, int sortingOrder = 0);
 // A UI object anchored at anchor (pivot the same), offset pos, of size.
@@ -37,7 +36,8 @@ engine::GameObject& button(engine::Scene& s, engine::GameObject& parent, const s
 engine::SpriteId sprite(const GameAssets& a, const std::string& name);
 // The on-screen stick: a base that takes the touch and a knob that follows it.
 engine::GameObject& joystick(engine::Scene& s, engine::GameObject& parent, const std::string& name,
-                             engine::Vec2 anchor, engine::Vec2 pos, float size, const GameAssets& a);
+                             engine::Vec2 anchor, engine::Vec2 pos, float size,
+                             const GameAssets& a);
 
 // The block and item template lists of the catalogue, in number order.
 void buildCatalogue(engine::Scene& s, display& d, const GameAssets& a);

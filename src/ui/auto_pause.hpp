@@ -11,13 +11,13 @@ namespace game {
 // Addition: leaving the app or the window mid-game pauses it, as the pause button would;
 // Escape on desktop pauses and continues.
 class autoPause : public engine::GameBehaviour<autoPause> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "autoPause";
-    pauseButton* button = nullptr;     // the HUD's pause button
-    PauseMenuUI* resume = nullptr;     // the pause panel's Continue button
+    pauseButton* button = nullptr;  // the HUD's pause button
+    PauseMenuUI* resume = nullptr;  // the pause panel's Continue button
     void update() override;
 
-private:
+  private:
     bool playing() const;
     bool typedLastFrame_ = false;  // Escape that closed the keyboard is not a pause
 };

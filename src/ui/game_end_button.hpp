@@ -7,7 +7,7 @@
 namespace game {
 
 class gameEndButton : public engine::GameBehaviour<gameEndButton> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "gameEndButton";
     static constexpr double kNextDelay = 0.05;
     void OnClickNext();

@@ -8,11 +8,16 @@ namespace game {
 
 engine::Color leftRightUI::colour(int number) {
     switch (number) {
-        case 1: return {0.8980392f, 0.0f, 0.2039216f, 1.0f};
-        case 2: return {0.9150943f, 0.9086604f, 0.0f, 1.0f};
-        case 3: return {0.0f, 0.5851579f, 0.8962264f, 1.0f};
-        case 4: return {0.0f, 0.754717f, 0.02088997f, 1.0f};
-        default: return engine::Color::white();
+        case 1:
+            return {0.8980392f, 0.0f, 0.2039216f, 1.0f};
+        case 2:
+            return {0.9150943f, 0.9086604f, 0.0f, 1.0f};
+        case 3:
+            return {0.0f, 0.5851579f, 0.8962264f, 1.0f};
+        case 4:
+            return {0.0f, 0.754717f, 0.02088997f, 1.0f};
+        default:
+            return engine::Color::white();
     }
 }
 

@@ -10,7 +10,7 @@ namespace game {
 
 // The colour arrows and swatch.
 class leftRightUI : public engine::GameBehaviour<leftRightUI> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "leftRightUI";
     engine::GameObject* color = nullptr;
     engine::GameObject* leftButton = nullptr;
@@ -22,7 +22,7 @@ public:
     static engine::Color colour(int number);
     void fields(engine::Fields& f) const override;
 
-private:
+  private:
     void paint(int number);
 };
 

@@ -15,7 +15,8 @@ void menuButtonUI::start() {
     bool saved = !engine().settings.getString(keys::save1, "").empty();
     if (gameObject().name == "loadGame") {
         if (!saved) {
-            if (auto* img = gameObject().getComponent<engine::Image>()) img->color = {1, 1, 1, 0.5f};
+            if (auto* img = gameObject().getComponent<engine::Image>())
+                img->color = {1, 1, 1, 0.5f};
             return;
         }
         haveLoadGame = true;
@@ -23,7 +24,9 @@ void menuButtonUI::start() {
     if (gameObject().name == "play" && saved) haveLoadGame = true;
 }
 
-void menuButtonUI::newGame() { engine().loadScene(kGameScene); }
+void menuButtonUI::newGame() {
+    engine().loadScene(kGameScene);
+}
 
 void menuButtonUI::loadGame() {
     if (!haveLoadGame) return;
@@ -39,7 +42,9 @@ void menuButtonUI::ExitTutorial() {
     if (auto* p = gameObject().parent()) p->setActive(false);
 }
 
-void menuButtonUI::exitGame() { engine().platform.quit(); }
+void menuButtonUI::exitGame() {
+    engine().platform.quit();
+}
 
 void menuButtonUI::onClickYes() {
     engine::Settings& s = engine().settings;

@@ -10,7 +10,7 @@
 namespace game {
 
 class menuButtonUI : public engine::GameBehaviour<menuButtonUI> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "menuButtonUI";
     bool haveLoadGame = false;
     engine::GameObject* newGameSure = nullptr;

@@ -7,7 +7,7 @@
 namespace game {
 
 class pauseButton : public engine::GameBehaviour<pauseButton> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "pauseButton";
     engine::GameObject* pauseButton2 = nullptr;
     engine::GameObject* dayCount = nullptr;

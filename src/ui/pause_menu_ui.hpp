@@ -7,7 +7,7 @@
 namespace game {
 
 class PauseMenuUI : public engine::GameBehaviour<PauseMenuUI> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "PauseMenuUI";
     engine::GameObject* savingBlock = nullptr;
     engine::GameObject* pauseButton = nullptr;

@@ -10,7 +10,7 @@ namespace game {
 
 // One character button of the menu; its children are its highlight.
 class selectMenuUI : public engine::GameBehaviour<selectMenuUI> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "selectMenuUI";
     int selectedInt = 0;
     std::vector<engine::GameObject*> buttonList;

@@ -15,7 +15,8 @@ void soundToggleUI::onClickToggle() {
 void soundToggleUI::refresh() {
     bool on = engine().settings.getInt(keys::globalSound, keys::kDefaultSound) == 1;
     if (icon)
-        if (auto* img = icon->getComponent<engine::Image>()) img->sprite = on ? onSprite : offSprite;
+        if (auto* img = icon->getComponent<engine::Image>())
+            img->sprite = on ? onSprite : offSprite;
 }
 
 }  // namespace game

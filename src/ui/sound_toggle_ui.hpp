@@ -10,7 +10,7 @@ namespace game {
 
 // Addition: a sound on/off switch in the menu.
 class soundToggleUI : public engine::GameBehaviour<soundToggleUI> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "soundToggleUI";
     engine::GameObject* icon = nullptr;
     engine::SpriteId onSprite = -1;

@@ -8,7 +8,7 @@
 namespace game {
 
 class BlockSenkaChecker : public engine::GameBehaviour<BlockSenkaChecker> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BlockSenkaChecker";
     bool col = false;
     std::string nameCheck;

@@ -8,7 +8,7 @@
 namespace game {
 
 class carrot : public engine::GameBehaviour<carrot> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "carrot";
     static constexpr float kMinGrowSeconds = 55.0f;
     static constexpr float kMaxGrowSeconds = 100.0f;

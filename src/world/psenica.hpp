@@ -8,7 +8,7 @@
 namespace game {
 
 class psenica : public engine::GameBehaviour<psenica> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "psenica";
     static constexpr float kMinGrowSeconds = 55.0f;
     static constexpr float kMaxGrowSeconds = 100.0f;

@@ -14,11 +14,11 @@
 namespace game {
 
 namespace {
-constexpr int kSoilDepth = 3;          // kind 0 under the surface
-constexpr int kMaxDepth = 24;          // a column never goes deeper
-constexpr float kOreFloor = -27.2f;    // below this: bedrock
+constexpr int kSoilDepth = 3;        // kind 0 under the surface
+constexpr int kMaxDepth = 24;        // a column never goes deeper
+constexpr float kOreFloor = -27.2f;  // below this: bedrock
 constexpr float kBedrockFloor = -33.6f;
-constexpr int kTuftOdds = 3;           // one column in three
+constexpr int kTuftOdds = 3;  // one column in three
 constexpr int kShadowSortOrder = -40;
 constexpr float kShadowAlpha = 0.6f;
 constexpr const char* kSurfaceName = "grassNotCollect(Clone)";
@@ -47,7 +47,8 @@ void SpawnerBlock::buildTerrain(display& d) {
         placeBlock(d, kind::surfaceGrass, x, static_cast<float>(visinaKreiranja) * kCell).name =
             kSurfaceName;
         for (int i = 1; i <= kMaxDepth; ++i) {
-            float y = (static_cast<float>(-i) * kCell) + (static_cast<float>(visinaKreiranja) * kCell);
+            float y =
+                (static_cast<float>(-i) * kCell) + (static_cast<float>(visinaKreiranja) * kCell);
             if (i <= kSoilDepth) {
                 placeBlock(d, kind::grass, x, y);
             } else if (y > kOreFloor) {
@@ -97,8 +98,9 @@ void SpawnerBlock::createHouse(int number) {
     if (!d) return;
     houseNumber = number;
     for (const auto& cell : blueprints()[static_cast<std::size_t>(number - 1)].cells)
-        createBlockSenka(*d->blocks[static_cast<std::size_t>(cell.kind)],
-                         {static_cast<float>(cell.column) * kCell, static_cast<float>(cell.row) * kCell});
+        createBlockSenka(
+            *d->blocks[static_cast<std::size_t>(cell.kind)],
+            {static_cast<float>(cell.column) * kCell, static_cast<float>(cell.row) * kCell});
 }
 
 void SpawnerBlock::createBlockSenka(const engine::GameObject& g2, engine::Vec2 pos) {

@@ -11,7 +11,7 @@ namespace game {
 class display;
 
 class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "SpawnerBlock";
     int visinaKreiranja = 0;
 
@@ -48,7 +48,7 @@ public:
 
     void fields(engine::Fields& f) const override;
 
-private:
+  private:
     void createHouse(int number);
     void buildTerrain(display& d);
     engine::GameObject& placeBlock(display& d, int kind, float x, float y);

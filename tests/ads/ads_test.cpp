@@ -11,9 +11,10 @@ using testing_support::GameHarness;
 namespace {
 
 int count(const game::AdSdk& sdk, const std::string& call, const std::string& result = "") {
-    return static_cast<int>(std::count_if(sdk.calls().begin(), sdk.calls().end(), [&](const game::AdCall& c) {
-        return c.call == call && (result.empty() || c.result == result);
-    }));
+    return static_cast<int>(
+        std::count_if(sdk.calls().begin(), sdk.calls().end(), [&](const game::AdCall& c) {
+            return c.call == call && (result.empty() || c.result == result);
+        }));
 }
 
 struct Game {
@@ -56,8 +57,8 @@ TEST(Ads, PhonesLoadABannerHiddenAndAnInterstitial) {
         const auto& calls = g.h.ads().calls();
         std::vector<std::string> names;
         for (const auto& c : calls) names.push_back(c.call);
-        std::vector<std::string> expected{"createInterstitial", "createBanner", "loadBanner", "hideBanner",
-                                          "loadInterstitial"};
+        std::vector<std::string> expected{"createInterstitial", "createBanner", "loadBanner",
+                                          "hideBanner", "loadInterstitial"};
         EXPECT_EQ(names, expected) << platform;
         EXPECT_NE(calls[0].unit.find(platform), std::string::npos);
     }

@@ -56,8 +56,9 @@ TEST(App, DumpHoldsTheStateSections) {
     EXPECT_EQ(d["frame"], 120);
     EXPECT_EQ(d["scene"], "Menu");
     ASSERT_FALSE(d["objects"].empty());
-    for (const char* key : {"id", "name", "tag", "active", "activeInHierarchy", "parent", "x", "y",
-                            "z", "scaleX", "scaleY", "sortOrder", "color", "colliders", "components"})
+    for (const char* key :
+         {"id", "name", "tag", "active", "activeInHierarchy", "parent", "x", "y", "z", "scaleX",
+          "scaleY", "sortOrder", "color", "colliders", "components"})
         EXPECT_TRUE(d["objects"][0].contains(key)) << key;
 }
 
@@ -78,7 +79,10 @@ TEST(App, GameSceneDumpHasTerrainAndBlueprint) {
     auto dump = dir.path() / "d.json";
     auto shot = dir.path() / "s.png";
     ASSERT_EQ(runGame("--scene Staza1 --seed 7 --frames 60 --screenshot " + shot.string() +
-                          " --dump " + dump.string(), dir).code, 0);
+                          " --dump " + dump.string(),
+                      dir)
+                  .code,
+              0);
     auto d = readJson(dump);
     int terrain = 0, shadows = 0;
     for (auto& o : d["objects"]) {
@@ -129,7 +133,10 @@ TEST(App, ScriptDrivesTheRealUi) {
     auto end = dir.path() / "end.json";
     std::string script = "2 tap play\n4 dump " + mid.string() + "\n10 quit\n";
     ASSERT_EQ(runGame("--frames 100 --script " + writeFile(dir, "s.txt", script) + " --dump " +
-                          end.string(), dir).code, 0);
+                          end.string(),
+                      dir)
+                  .code,
+              0);
     EXPECT_EQ(readJson(mid)["scene"], "Staza1");
     EXPECT_EQ(readJson(end)["frame"], 10);  // quit at frame 10
 }
@@ -166,7 +173,8 @@ TEST(App, CorruptSettingsFileIsMovedAsideAndTheGameStarts) {
 }
 
 TEST(Script, ParsesCommandsAndComments) {
-    auto parsed = app::parseScript("# start\n0 tap play   # go\n3 joy 0.5 -1\n3 type hello # world\n");
+    auto parsed =
+        app::parseScript("# start\n0 tap play   # go\n3 joy 0.5 -1\n3 type hello # world\n");
     auto* cmds = std::get_if<std::vector<app::ScriptCommand>>(&parsed);
     ASSERT_NE(cmds, nullptr);
     ASSERT_EQ(cmds->size(), 3u);

@@ -27,7 +27,8 @@ struct Challenge {
     void pastCountdown() { h.seconds(4.2); }
     // Replaces the blueprint with n shadow wool blocks, the first k of them built.
     void blueprint(int n, int k) {
-        while (d->blockSenkaFolder->childCount() > 0) h.scene().destroy(*d->blockSenkaFolder->child(0));
+        while (d->blockSenkaFolder->childCount() > 0)
+            h.scene().destroy(*d->blockSenkaFolder->child(0));
         auto* spawner = h.find("SpawnerBlock")->getComponent<game::SpawnerBlock>();
         const engine::GameObject& wool = *d->blocks[game::kind::wool];
         for (int i = 0; i < n; ++i) {
@@ -79,7 +80,8 @@ TEST(ChallengeClock, Texts) {
         int before;
         const char* text;
     };
-    for (Case k : {Case{170, "02:49s"}, Case{61, "01:00s"}, Case{10, "00:09s"}, Case{1, "00:00s"}}) {
+    for (Case k :
+         {Case{170, "02:49s"}, Case{61, "01:00s"}, Case{10, "00:09s"}, Case{1, "00:00s"}}) {
         Challenge c;
         c.pastCountdown();
         c.d->timerCount = k.before;
@@ -126,8 +128,8 @@ TEST(FinishCheck, Percentages) {
         const char* label;
         bool completed;
     };
-    const Case cases[] = {{5, 4, "80%", false}, {20, 17, "85%", true}, {100, 53, "52%", false},
-                          {100, 59, "58%", false}, {7, 7, "100%", true}, {0, 0, "0%", false}};
+    const Case cases[] = {{5, 4, "80%", false},    {20, 17, "85%", true}, {100, 53, "52%", false},
+                          {100, 59, "58%", false}, {7, 7, "100%", true},  {0, 0, "0%", false}};
     for (const auto& k : cases) {
         Challenge c;
         c.blueprint(k.n, k.k);
@@ -194,8 +196,9 @@ TEST(ActionButtons, FollowTheSelectedItem) {
         const char* item;
         bool eat, attack;
     };
-    for (Case k : {Case{"apple", true, false}, Case{"bread", true, false}, Case{"chickenEat", true, false},
-                   Case{"woodSword", false, true}, Case{"wood", false, false}}) {
+    for (Case k :
+         {Case{"apple", true, false}, Case{"bread", true, false}, Case{"chickenEat", true, false},
+          Case{"woodSword", false, true}, Case{"wood", false, false}}) {
         select(k.item);
         EXPECT_EQ(eat->activeSelf(), k.eat) << k.item;
         EXPECT_EQ(attack->activeSelf(), k.attack) << k.item;

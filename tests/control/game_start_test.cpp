@@ -81,7 +81,8 @@ TEST(Menu, HouseCounter) {
         bool store;
         const char* label;
     };
-    for (Case c : {Case{0, 0, false, "0/0"}, Case{3, 7, true, "3/7"}, Case{12, 40, true, "12/40"}}) {
+    for (Case c :
+         {Case{0, 0, false, "0/0"}, Case{3, 7, true, "3/7"}, Case{12, 40, true, "12/40"}}) {
         GameHarness h;
         if (c.store) {
             h.settings().setInt("houseCompleted", c.done);
@@ -95,7 +96,8 @@ TEST(Menu, HouseCounter) {
 }
 
 TEST(Menu, StorePageOnlyOnPhones) {
-    for (auto [platform, expectEmpty] : {std::pair{"android", false}, {"ios", false}, {"desktop", true}}) {
+    for (auto [platform, expectEmpty] :
+         {std::pair{"android", false}, {"ios", false}, {"desktop", true}}) {
         GameHarness h(1, platform);
         h.load("Menu");
         auto* d = game::display::of(h.scene());

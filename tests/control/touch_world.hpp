@@ -29,7 +29,7 @@ inline std::string itemOf(int kind) {
 }
 
 class TouchWorld {
-public:
+  public:
     // High above the terrain, right of the blueprint's columns: nothing stands there.
     static constexpr int kColumn = -12;
     static constexpr int kRow = 9;

@@ -31,11 +31,14 @@ struct Screens {
         return h.find(button)->child(1)->getComponent<engine::Text>()->text;
     }
     engine::SpriteId itemIcon(int kind) {
-        return d->items[static_cast<std::size_t>(kind)]->getComponent<engine::SpriteRenderer>()->sprite;
+        return d->items[static_cast<std::size_t>(kind)]
+            ->getComponent<engine::SpriteRenderer>()
+            ->sprite;
     }
     // A chest placed beside the player and in its reach.
     game::chest* chestInReach() {
-        auto& c = h.scene().instantiate(*d->blocks[game::kind::chest], {30, 30, 0}, d->blocksFolder);
+        auto& c =
+            h.scene().instantiate(*d->blocks[game::kind::chest], {30, 30, 0}, d->blocksFolder);
         c.setActive(true);
         h.frames(1);
         s->chestCol = &c;
@@ -43,9 +46,10 @@ struct Screens {
     }
     int shows() {
         const auto& calls = h.ads().calls();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const game::AdCall& c) {
-            return c.call == "showInterstitial" && c.result == "shown";
-        }));
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(), [](const game::AdCall& c) {
+                return c.call == "showInterstitial" && c.result == "shown";
+            }));
     }
 };
 
@@ -83,7 +87,8 @@ TEST(InventoryDrag, IntoAnEmptyChestSlotEmptiesTheSource) {
     game::chest* box = w.chestInReach();
     ASSERT_TRUE(w.h.tap("inventoryButton"));
     w.h.frames(1);
-    ASSERT_NE(w.h.find("chestPanel"), nullptr) << "shown with the long inventory while a chest is near";
+    ASSERT_NE(w.h.find("chestPanel"), nullptr)
+        << "shown with the long inventory while a chest is near";
     ASSERT_TRUE(w.h.drag("invSlot0", "chestSlot4"));
     auto& inv = w.s->inventory;
     EXPECT_TRUE(inv.itemName[0].empty());
@@ -106,7 +111,7 @@ TEST(InventoryDrag, EmptySourcesAndMissingChestsChangeNothing) {
     w.h.frames(1);
     ASSERT_TRUE(w.h.drag("invSlot0", "chestSlot0"));  // slot 0 now empty
     auto before = w.s->inventory.itemName;
-    ASSERT_TRUE(w.h.drag("invSlot0", "invSlot5"));  // an empty inventory slot
+    ASSERT_TRUE(w.h.drag("invSlot0", "invSlot5"));    // an empty inventory slot
     ASSERT_TRUE(w.h.drag("chestSlot3", "invSlot5"));  // an empty chest slot
     EXPECT_EQ(w.s->inventory.itemName, before);
     EXPECT_EQ(box->itemName[0], "grass");

@@ -113,7 +113,8 @@ TEST_F(CharacterBody, ARunningJumpClearsAOneBlockStep) {
         if (jump) {
             EXPECT_LT(player->position().x, wallX - 3 * 1.6f) << "over the patch";
         } else {
-            EXPECT_NEAR(player->position().x, wallX + player_testing::kHalfWidth, 0.05f) << "stopped by its side";
+            EXPECT_NEAR(player->position().x, wallX + player_testing::kHalfWidth, 0.05f)
+                << "stopped by its side";
         }
         steer(0, 0);
         h.frames(2);

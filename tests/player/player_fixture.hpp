@@ -18,7 +18,7 @@ inline constexpr float kSurfaceTop = 4.0f;
 inline constexpr float kHalfWidth = 0.3344f;
 
 class PlayerScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         h.load("Staza1");
         d = game::display::of(h.scene());

@@ -17,19 +17,20 @@ TEST_P(Playthrough, BuildTheWholeHouseAndPressDone) {
     for (const auto& c : b.cells()) {
         b.build(c);
         ASSERT_TRUE(b.filled(c)) << "column " << c.column << " row " << c.row << " kind " << c.kind
-                                 << " player " << b.player->position().x << "," << b.player->position().y
-                                 << " at point: " << [&] {
-                                        std::string names;
-                                        for (auto& hit : h.scene().physics().overlapPointAll(
-                                                 {c.column * kCell, c.row * kCell}))
-                                            names += hit.object->name + " ";
-                                        auto pp = b.player->position();
-                                        names += " | above: ";
-                                        for (auto& hit : h.scene().physics().overlapAreaAll(
-                                                 {pp.x - 0.4f, pp.y + 1.0f}, {pp.x + 0.4f, pp.y + 2.2f}))
-                                            names += hit.object->name + (hit.collider->isTrigger ? "(t) " : "(S) ");
-                                        return names;
-                                    }();
+                                 << " player " << b.player->position().x << ","
+                                 << b.player->position().y << " at point: " <<
+            [&] {
+                std::string names;
+                for (auto& hit :
+                     h.scene().physics().overlapPointAll({c.column * kCell, c.row * kCell}))
+                    names += hit.object->name + " ";
+                auto pp = b.player->position();
+                names += " | above: ";
+                for (auto& hit : h.scene().physics().overlapAreaAll({pp.x - 0.4f, pp.y + 1.0f},
+                                                                    {pp.x + 0.4f, pp.y + 2.2f}))
+                    names += hit.object->name + (hit.collider->isTrigger ? "(t) " : "(S) ");
+                return names;
+            }();
     }
     EXPECT_FALSE(b.d->finished) << "built before the clock ran out";
     ASSERT_TRUE(h.tap("doneButton"));

@@ -27,7 +27,7 @@ inline const art::SoundBank& sharedSounds() {
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
@@ -40,12 +40,12 @@ public:
     }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 class GameHarness {
-public:
+  public:
     explicit GameHarness(unsigned seed = 1, const std::string& platform = "desktop")
         : settings_(std::make_unique<engine::Settings>(dir_.path())),
           backend_(sharedAtlas(), 60),
@@ -94,7 +94,8 @@ public:
         auto* b = find(to);
         if (!a || !b) return false;
         engine::Rect ra = engine_->uiScreenRect(*a), rb = engine_->uiScreenRect(*b);
-        float ax = ra.x + ra.w / 2, ay = ra.y + ra.h / 2, bx = rb.x + rb.w / 2, by = rb.y + rb.h / 2;
+        float ax = ra.x + ra.w / 2, ay = ra.y + ra.h / 2, bx = rb.x + rb.w / 2,
+              by = rb.y + rb.h / 2;
         pendingTouches_.push_back({nextTouch_, ax, ay, true});
         engine_->frame();
         pendingTouches_.push_back({nextTouch_, bx, by, true});
@@ -136,7 +137,7 @@ public:
         makeEngine(seed, platform_);
     }
 
-private:
+  private:
     void makeEngine(unsigned seed, const std::string& platform) {
         platform_ = platform;
         engine_ = std::make_unique<engine::Engine>(backend_, sharedAtlas(), *settings_);

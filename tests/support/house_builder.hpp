@@ -23,7 +23,7 @@ constexpr float kReach = 3.6f;  // a little inside the 4-unit placing reach
 // Builds the game scene's blueprint through the real input path: the stick's axes to fly,
 // slot taps to choose, world touches to place. Start it after the countdown.
 class HouseBuilder {
-public:
+  public:
     explicit HouseBuilder(GameHarness& harness) : h(harness) {
         d = game::display::of(h.scene());
         player = d->player;
@@ -84,8 +84,10 @@ public:
     }
 
     bool filled(const game::BlueprintCell& c) {
-        std::string want = std::string(game::kMaterials[static_cast<std::size_t>(c.kind)].name) + "(Clone)";
-        for (const auto& hit : h.scene().physics().overlapPointAll({c.column * kCell, c.row * kCell}))
+        std::string want =
+            std::string(game::kMaterials[static_cast<std::size_t>(c.kind)].name) + "(Clone)";
+        for (const auto& hit :
+             h.scene().physics().overlapPointAll({c.column * kCell, c.row * kCell}))
             if (hit.object->name == want) return true;
         return false;
     }

@@ -17,7 +17,9 @@ bool highlighted(GameHarness& h, int n) {
         if (!c->activeSelf()) return false;
     return b->childCount() > 0;
 }
-engine::Color swatch(GameHarness& h) { return h.find("colorSwatch")->getComponent<engine::Image>()->color; }
+engine::Color swatch(GameHarness& h) {
+    return h.find("colorSwatch")->getComponent<engine::Image>()->color;
+}
 }  // namespace
 
 TEST(MainMenu, LoadGameIsDimmedAndInertWithoutASave) {

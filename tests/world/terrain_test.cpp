@@ -14,12 +14,16 @@ using testing_support::GameHarness;
 
 namespace {
 
-int rowOf(const engine::GameObject& o) { return static_cast<int>(std::lround(o.position().y / 1.6f)); }
+int rowOf(const engine::GameObject& o) {
+    return static_cast<int>(std::lround(o.position().y / 1.6f));
+}
 int columnOf(const engine::GameObject& o) {
     return static_cast<int>(std::lround(o.position().x / 1.6f));
 }
 
-std::string nameOf(int kind) { return std::string(game::kMaterials[kind].name) + "(Clone)"; }
+std::string nameOf(int kind) {
+    return std::string(game::kMaterials[kind].name) + "(Clone)";
+}
 
 }  // namespace
 
