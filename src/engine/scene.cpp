@@ -230,7 +230,9 @@ void Scene::runStarts() {
     }
 }
 
-void Scene::runUpdates() {
+// Every started component of every live object that ticks, in creation order; objects made
+// during the pass wait for the next one.
+void Scene::tick(bool (Component::*has)() const, void (Component::*step)()) {
     std::size_t n = world_.size();
     for (std::size_t i = 0; i < n; ++i) {
         GameObject* o = world_[i];
@@ -238,24 +240,18 @@ void Scene::runUpdates() {
         std::size_t m = o->components_.size();
         for (std::size_t k = 0; k < m && k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
-            if (c->started_ && c->hasUpdate()) c->update();
+            if (c->started_ && (c->*has)()) (c->*step)();
             if (!o->live()) break;
         }
     }
 }
 
+void Scene::runUpdates() {
+    tick(&Component::hasUpdate, &Component::update);
+}
+
 void Scene::runFixedUpdates() {
-    std::size_t n = world_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        GameObject* o = world_[i];
-        if (!o->has(GameObject::kTicks) || !o->live()) continue;
-        std::size_t m = o->components_.size();
-        for (std::size_t k = 0; k < m && k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->hasFixedUpdate()) c->fixedUpdate();
-            if (!o->live()) break;
-        }
-    }
+    tick(&Component::hasFixedUpdate, &Component::fixedUpdate);
 }
 
 void Scene::addRoutine(Component& owner, Routine routine) {

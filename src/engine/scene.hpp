@@ -76,6 +76,7 @@ class Scene {
     GameObject& copyTree(const GameObject& original, RefMap& map, bool inWorld);
     void activateTree(GameObject& obj);
     void awakeAndQueue(GameObject& obj);
+    void tick(bool (Component::*has)() const, void (Component::*step)());
     void deactivateTree(GameObject& obj, bool removing);
     void cancelRoutinesOf(GameObject& obj);
 
