@@ -131,10 +131,10 @@ void display::playSound(int k) {
     aSource[0]->Play();
 }
 
-void display::remapReferences(const engine::RefMap& m) {
-    engine::remapRef(blocksFolder, m);
-    engine::remapRef(blockSenkaFolder, m);
-    engine::remapRef(player, m);
+engine::SpriteId display::itemSprite(int index) const {
+    if (index < 0 || index >= static_cast<int>(items.size())) return blankTrans;
+    auto* sr = items[static_cast<std::size_t>(index)]->getComponent<engine::SpriteRenderer>();
+    return sr ? sr->sprite : blankTrans;
 }
 
 void display::fields(engine::Fields& f) const {

@@ -98,6 +98,8 @@ class display : public engine::GameBehaviour<display> {
     void EncodeDataVoidTimer(float time, bool roomMenu);
     engine::Routine WaitAndEncode(float time, bool roomMenu);
     void playSound(int k);
+    // The icon of item number index (its item template's sprite); blankTrans for none.
+    engine::SpriteId itemSprite(int index) const;
     void zoomStep();
     void adTimerStep();
     void movingItemMarker();
@@ -107,7 +109,6 @@ class display : public engine::GameBehaviour<display> {
     static engine::Vec2 cellOf(engine::Vec2 worldPoint);
 
     void fields(engine::Fields& f) const override;
-    void remapReferences(const engine::RefMap& m) override;
 
     // The main camera's game controller, asked for each time.
     static display* of(engine::Scene& scene);

@@ -454,9 +454,7 @@ void Physics::step() {
             rb->force_ = {};
         }
     }
-    stepping_ = true;
     world_->Step(kStep, kVelocityIterations, kPositionIterations);
-    stepping_ = false;
     for (RigidBody* rb : bodies_) {
         b2Body* b = rb->body_;
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;

@@ -198,7 +198,6 @@ class Physics {
     std::vector<ContactEvent> events_;
     std::vector<GameObject*> dirty_;
     std::vector<RigidBody*> bodies_;
-    bool stepping_ = false;
 };
 
 }  // namespace engine

@@ -134,7 +134,7 @@ void Scene::awakeAndQueue(GameObject& o) {
     }
 }
 
-void Scene::deactivateTree(GameObject& root, bool /*removing*/) {
+void Scene::deactivateTree(GameObject& root) {
     std::vector<GameObject*> objs;
     forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
     for (GameObject* o : objs) {
@@ -149,7 +149,7 @@ void Scene::onActivationChanged(GameObject& obj, bool nowActive) {
     if (nowActive)
         activateTree(obj);
     else
-        deactivateTree(obj, false);
+        deactivateTree(obj);
 }
 
 void Scene::onComponentAdded(GameObject& obj, Component& c) {
@@ -165,7 +165,7 @@ void Scene::onComponentAdded(GameObject& obj, Component& c) {
 
 void Scene::destroy(GameObject& obj) {
     if (obj.destroyed_) return;
-    if (obj.live()) deactivateTree(obj, true);
+    if (obj.live()) deactivateTree(obj);
     forEachInTree(obj, [](GameObject& o) { o.destroyed_ = true; });
     if (obj.parent_) {
         std::erase(obj.parent_->children_, &obj);

@@ -77,7 +77,7 @@ class Scene {
     void activateTree(GameObject& obj);
     void awakeAndQueue(GameObject& obj);
     void tick(bool (Component::*has)() const, void (Component::*step)());
-    void deactivateTree(GameObject& obj, bool removing);
+    void deactivateTree(GameObject& obj);
     void cancelRoutinesOf(GameObject& obj);
 
     struct RoutineEntry {

@@ -7,6 +7,7 @@
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
+#include "inventory/slot_button.hpp"
 
 namespace game {
 
@@ -52,18 +53,10 @@ void chest::LoadItems() {
     for (std::size_t i = 0; i < n; ++i) {
         engine::GameObject* b = buttons[i];
         if (!b) continue;
-        auto* icon = b->child(0) ? b->child(0)->getComponent<engine::Image>() : nullptr;
-        auto* count = b->child(1) ? b->child(1)->getComponent<engine::Text>() : nullptr;
-        if (!itemName[i].empty()) {
-            auto k = static_cast<std::size_t>(itemIndex[i]);
-            const engine::SpriteRenderer* sr =
-                k < d->items.size() ? d->items[k]->getComponent<engine::SpriteRenderer>() : nullptr;
-            if (icon) icon->sprite = sr ? sr->sprite : d->blankTrans;
-            if (count) count->text = std::to_string(itemValue[i]);
-        } else {
-            if (icon) icon->sprite = d->blankTrans;
-            if (count) count->text = "";
-        }
+        if (itemName[i].empty())
+            showSlot(*b, d->blankTrans, "");
+        else
+            showSlot(*b, d->itemSprite(itemIndex[i]), std::to_string(itemValue[i]));
     }
 }
 

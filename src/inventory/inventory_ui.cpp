@@ -10,6 +10,7 @@
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
 #include "inventory/chest.hpp"
+#include "inventory/slot_button.hpp"
 #include "player/stick.hpp"
 
 namespace game {
@@ -28,21 +29,6 @@ SlotRef slotOf(std::array<std::string, N>& names, std::array<int, N>& values,
                std::array<int, N>& indexes, int slot) {
     auto i = static_cast<std::size_t>(slot);
     return {&names[i], &values[i], &indexes[i]};
-}
-
-void showOnButton(display& d, engine::GameObject& button, engine::SpriteId icon,
-                  const std::string& count) {
-    if (auto* child = button.child(0))
-        if (auto* img = child->getComponent<engine::Image>()) img->sprite = icon;
-    if (auto* child = button.child(1))
-        if (auto* t = child->getComponent<engine::Text>()) t->text = count;
-    (void)d;
-}
-
-engine::SpriteId itemSprite(display& d, int index) {
-    if (index < 0 || index >= static_cast<int>(d.items.size())) return d.blankTrans;
-    auto* sr = d.items[static_cast<std::size_t>(index)]->getComponent<engine::SpriteRenderer>();
-    return sr ? sr->sprite : d.blankTrans;
 }
 
 }  // namespace
@@ -74,7 +60,10 @@ void inventoryUI::OnButtonPressed() {
 }
 
 bool inventoryUI::pointerOverMe() const {
-    for (engine::GameObject* hit : engine().uiHitAll(engine().input.pointerPosition()))
+    engine::Vec2 at = engine().input.pointerPosition();
+    // Most buttons are nowhere near the pointer: skip the full hit test for them.
+    if (!engine().uiScreenRect(gameObject()).contains(at.x, at.y)) return false;
+    for (engine::GameObject* hit : engine().uiHitAll(at))
         for (engine::GameObject* o = hit; o; o = o->parent())
             if (o == &gameObject()) return true;
     return false;
@@ -119,18 +108,18 @@ void inventoryUI::update() {
         *src.name = "";
         *src.value = 0;
         *src.index = 0;
-        showOnButton(*d, *source, d->blankTrans, "");
+        showSlot(*source, d->blankTrans, "");
     } else {
         *src.name = *dst.name;
         *src.value = *dst.value;
         *src.index = *dst.index;
-        showOnButton(*d, *source, itemSprite(*d, *dst.index), std::to_string(*dst.value));
+        showSlot(*source, d->itemSprite(*dst.index), std::to_string(*dst.value));
     }
     *dst.name = savedName;
     *dst.value = savedValue;
     *dst.index = savedIndex;
     d->setActiveUIButtons();
-    showOnButton(*d, gameObject(), itemSprite(*d, savedIndex), std::to_string(savedValue));
+    showSlot(gameObject(), d->itemSprite(savedIndex), std::to_string(savedValue));
     d->movObjectIndex = -1;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "inventory/slot_button.hpp"
 
 namespace game {
 
@@ -193,16 +194,8 @@ void stick::AddBlockOneInventory(const std::string& name, int index, int value, 
 
     display* d = display::of(scene());
     if (!d || invButton >= static_cast<int>(d->inventoryShortButtons.size())) return;
-    engine::GameObject* button = d->inventoryShortButtons[at(invButton)];
-    if (!button) return;
-    if (engine::GameObject* icon = button->child(0)) {
-        auto* img = icon->getComponent<engine::Image>();
-        bool known = index >= 0 && index < static_cast<int>(d->items.size());
-        auto* sr = known ? d->items[at(index)]->getComponent<engine::SpriteRenderer>() : nullptr;
-        if (img && sr) img->sprite = sr->sprite;
-    }
-    if (engine::GameObject* count = button->child(1))
-        if (auto* text = count->getComponent<engine::Text>()) text->text = std::to_string(value);
+    if (engine::GameObject* button = d->inventoryShortButtons[at(invButton)])
+        showSlot(*button, d->itemSprite(index), std::to_string(value));
 }
 
 bool stick::inputItemInInventory(const std::string&, int, bool soundPlay) {

@@ -32,9 +32,14 @@ class menuCharacterArt : public engine::Behaviour<menuCharacterArt> {
     int character = 1;
     void update() override {
         int colour = engine().settings.getInt(keys::stickColor, keys::kDefaultColor);
+        if (colour == shown_) return;
+        shown_ = colour;
         if (auto* img = gameObject().getComponent<engine::Image>())
             img->sprite = engine().sprite(characterSprite(character, colour, "idle"));
     }
+
+private:
+    int shown_ = 0;  // the colour the picture shows
 };
 
 void backdrop(engine::Scene& s, const GameAssets& a) {

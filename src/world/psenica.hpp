@@ -1,23 +1,18 @@
 #pragma once
-// Planted wheat: young at first, ripe once after a random time of game time.
+// A planted wheat crop.
 #include <string_view>
+#include <vector>
 
-#include "engine/game_object.hpp"
-#include "engine/routine.hpp"
+#include "world/crop.hpp"
 
 namespace game {
 
-class psenica : public engine::GameBehaviour<psenica> {
+class psenica : public Crop<psenica> {
   public:
     static constexpr std::string_view kTypeName = "psenica";
-    static constexpr float kMinGrowSeconds = 55.0f;
-    static constexpr float kMaxGrowSeconds = 100.0f;
-
-    bool grow = false;  // ripe: breaking it may give a second sheaf
-
-    void start() override;
-    engine::Routine waithAndGrow();
-    void fields(engine::Fields& f) const override { f("grow", grow); }
+    static const std::vector<engine::SpriteId>& growthSprites(const display& d) {
+        return d.psenicaSprite;
+    }
 };
 
 }  // namespace game
