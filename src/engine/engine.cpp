@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 constexpr double kStepSlack = 1e-7;
-constexpr double kMaxAccumulated = 0.25;  // never spiral: at most this much physics per frame
 
 struct Affine {
     float sx = 1, sy = 1, tx = 0, ty = 0;
@@ -117,15 +116,17 @@ bool Engine::frame() {
     time.time += static_cast<double>(time.deltaTime);
 
     if (scene_) {
-        // 3. Physics.
-        accumulator_ =
-            std::min(accumulator_ + static_cast<double>(time.deltaTime), kMaxAccumulated);
+        // 3. Physics: as much simulated time as game time passed. The frame clamp above is what
+        // keeps a long frame from spiralling.
+        accumulator_ += static_cast<double>(time.deltaTime);
         float frameDelta = time.deltaTime;
         while (accumulator_ + kStepSlack >= Physics::kStep) {
             accumulator_ -= Physics::kStep;
             time.deltaTime = Physics::kStep;
             scene_->runFixedUpdates();
             scene_->physics().step();
+            // Whatever was activated since the last frame starts before a contact reaches it.
+            scene_->runStarts();
             scene_->physics().dispatchContacts();
         }
         time.deltaTime = frameDelta;
@@ -249,7 +250,7 @@ void Engine::processUi() {
             if (!hit) continue;
             input.markOverUI(t.fingerId);
             for (Joystick* j : sticks)
-                if (j->touchId < 0 &&
+                if (j->touchId < 0 && j->steering() &&
                     (hit == &j->gameObject() || hit->parent() == &j->gameObject()))
                     j->touchId = t.fingerId;
             if (Button* b = buttonAt(hit)) {
@@ -279,7 +280,10 @@ void Engine::processUi() {
 
     Vec2 keys = input.keyAxes();
     for (Joystick* j : sticks) {
-        if (!scene_->alive(&j->gameObject()) || !j->gameObject().live()) continue;
+        if (!j->steering()) {
+            j->release();
+            continue;
+        }
         Vec2 axes{};
         Rect r = uiScreenRect(j->gameObject());
         float radius = std::max(1.0f, r.w * 0.5f);

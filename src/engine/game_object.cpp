@@ -8,6 +8,23 @@
 
 namespace engine {
 
+namespace detail {
+bool goneObject(const GameObject& o) {
+    return o.destroyed();
+}
+bool goneComponent(const Component& c) {
+    return c.removed() || c.gameObject().destroyed();
+}
+std::weak_ptr<void> lifeOf(GameObject& o) {
+    if (!o.life_) o.life_ = std::make_shared<char>(0);
+    return o.life_;
+}
+std::weak_ptr<void> lifeOf(Component& c) {
+    if (!c.life_) c.life_ = std::make_shared<char>(0);
+    return c.life_;
+}
+}  // namespace detail
+
 Scene& Component::scene() const {
     return owner_->scene();
 }
@@ -76,6 +93,14 @@ void GameObject::setActive(bool active) {
 
 void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     if (parent == parent_ || parent == this || destroyed_) return;
+    if (parent && parent->destroyed_) {
+        // Under a removed parent it goes with it.
+        scene_->destroy(*this);
+        std::erase(parent->children_, this);
+        parent->children_.push_back(this);
+        parent_ = parent;
+        return;
+    }
     Vec3 world = position();
     Vec2 worldScale = lossyScale();
     bool wasLive = live();
@@ -174,14 +199,18 @@ void GameObject::removeComponent(Component* c) {
                            [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it == components_.end()) return;
     bool wasLive = live();
-    bool body = dynamic_cast<RigidBody*>(c) != nullptr;
+    auto* body = c->role() == Component::Role::Body ? static_cast<RigidBody*>(c) : nullptr;
     if (!template_) {
         c->stopRoutines();
         if (wasLive) c->onDisable();
-        if (auto* col = dynamic_cast<Collider*>(c)) col->setEnabled(false);
+        if (c->role() == Component::Role::Collider) static_cast<Collider*>(c)->setEnabled(false);
+        if (body) scene_->physics().removeBody(*body);
     }
-    // It may be waiting for its start.
+    // It may be waiting for its start, or be in a list the frame loop is walking: it is freed at
+    // the end of the frame, and skipped until then.
+    c->removed_ = true;
     std::erase(scene_->startQueue_, c);
+    scene_->retired_.push_back(std::move(*it));
     components_.erase(it);
     refreshTraits();
     // A body takes its colliders' fixtures with it: they go back to the shared static body (or

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/fields.hpp"
+#include "engine/ref.hpp"
 #include "engine/routine.hpp"
 #include "engine/types.hpp"
 
@@ -80,6 +81,9 @@ class Component {
     WaitFor waitRealtime(double seconds) const;
     WaitFor nextFrame() const;
 
+    // Removed from its object: it no longer runs and is freed at the end of the frame.
+    bool removed() const { return removed_; }
+
     bool hasUpdate() const { return hasUpdate_; }
     bool hasFixedUpdate() const { return hasFixedUpdate_; }
     bool hasContacts() const { return hasContacts_; }
@@ -99,10 +103,13 @@ class Component {
   private:
     friend class GameObject;
     friend class Scene;
+    friend std::weak_ptr<void> detail::lifeOf(Component&);
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool removed_ = false;
+    std::shared_ptr<char> life_;  // made when the first reference to it is taken
 };
 
 // Base of concrete components: copying, type name and which steps it overrides.
@@ -258,6 +265,7 @@ class GameObject {
 
   private:
     friend class Scene;
+    friend std::weak_ptr<void> detail::lifeOf(GameObject&);
     void attach(std::unique_ptr<Component> c);
 
     Scene* scene_;
@@ -273,13 +281,36 @@ class GameObject {
     float rotation_ = 0;
     unsigned traits_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<char> life_;  // made when the first reference to it is taken
 };
 
-// Helper for remapReferences implementations.
+// Helpers for remapReferences implementations: a reference into the copied hierarchy is pointed
+// at the copy.
 inline void remapRef(GameObject*& ref, const RefMap& map) {
     if (!ref) return;
     auto it = map.find(ref);
     if (it != map.end()) ref = it->second;
+}
+inline void remapRef(ObjectRef& ref, const RefMap& map) {
+    if (!ref.address()) return;
+    auto it = map.find(ref.address());
+    if (it != map.end()) ref = it->second;
+}
+// A component of the copied hierarchy: the component at the same place on the copy.
+template <typename T>
+void remapRef(Ref<T>& ref, const RefMap& map) {
+    const T* c = ref.address();
+    if (!c || !ref.get()) return;
+    const GameObject& from = c->gameObject();
+    auto it = map.find(&from);
+    if (it == map.end()) return;
+    const auto& src = from.components();
+    const auto& dst = it->second->components();
+    for (std::size_t i = 0; i < src.size() && i < dst.size(); ++i)
+        if (src[i].get() == c) {
+            ref = static_cast<T*>(dst[i].get());
+            return;
+        }
 }
 
 }  // namespace engine

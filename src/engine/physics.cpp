@@ -175,27 +175,8 @@ void CircleCollider::fields(Fields& f) const {
 
 // ---- Physics ----
 
-class Physics::Listener : public b2ContactListener {
-  public:
-    explicit Listener(Physics& p) : physics_(p) {}
-    void BeginContact(b2Contact* c) override {
-        if (!c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor())
-            physics_.queue(ContactKind::CollisionEnter, c->GetFixtureA(), c->GetFixtureB());
-    }
-    void EndContact(b2Contact* c) override {
-        bool sensor = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
-        physics_.queue(sensor ? ContactKind::TriggerExit : ContactKind::CollisionExit,
-                       c->GetFixtureA(), c->GetFixtureB());
-    }
-
-  private:
-    Physics& physics_;
-};
-
 Physics::Physics()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      listener_(std::make_unique<Listener>(*this)) {
-    world_->SetContactListener(listener_.get());
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
     // Nothing in the game moves fast enough to tunnel through a 1.6 block in one step, and the
     // time-of-impact pass walks every contact of the world at each step.
     world_->SetContinuousPhysics(false);
@@ -217,7 +198,6 @@ Physics::~Physics() {
             rb->physics_ = nullptr;
         }
     }
-    world_->SetContactListener(nullptr);
 }
 
 Vec2 Physics::gravity() const {
@@ -395,6 +375,10 @@ void Physics::removeObject(GameObject& root) {
             if (auto* rb = asBody(comp.get())) destroyBody(*rb);
 }
 
+void Physics::removeBody(RigidBody& rb) {
+    destroyBody(rb);
+}
+
 void Physics::componentAdded(Component& comp) {
     if (auto* rb = asBody(&comp)) {
         createBody(*rb);
@@ -461,67 +445,120 @@ void Physics::step() {
         auto p = b->GetPosition();
         rb->gameObject().setWorldPositionFromPhysics(p.x, p.y, b->GetAngle() * kRadToDeg);
     }
+    collectContacts();
+}
+
+std::size_t Physics::ContactKeyHash::operator()(const ContactKey& k) const noexcept {
+    std::size_t h = std::hash<const void*>{}(k.receiver);
+    h ^= std::hash<const void*>{}(k.other) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h ^ static_cast<std::size_t>(k.trigger);
+}
+
+// Contacts are worked out from what touches after the step, by object pair: a fixture re-made
+// where its object moved keeps its contacts going, and two colliders of one object touching
+// two of another make one contact.
+void Physics::collectContacts() {
+    ++steps_;
+    std::vector<ContactEvent> begun;
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
-        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())
-            queue(ContactKind::TriggerStay, c->GetFixtureA(), c->GetFixtureB());
+        Collider* a = colliderOf(c->GetFixtureA());
+        Collider* b = colliderOf(c->GetFixtureB());
+        if (!a || !b) continue;
+        bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+        GameObject& ao = a->gameObject();
+        GameObject& bo = b->gameObject();
+        GameObject& ab = a->attachedObject();
+        GameObject& bb = b->attachedObject();
+        noteTouch(ao, bo, trigger, begun);
+        if (&ab != &ao) noteTouch(ab, bo, trigger, begun);
+        noteTouch(bo, ao, trigger, begun);
+        if (&bb != &bo) noteTouch(bb, ao, trigger, begun);
     }
+    std::vector<ContactEvent> ended;
+    for (auto it = touching_.begin(); it != touching_.end();) {
+        if (it->second == steps_) {
+            ++it;
+            continue;
+        }
+        const ContactKey& k = it->first;
+        ended.push_back(
+            {k.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, k, false});
+        it = touching_.erase(it);
+    }
+    // The map's order depends on addresses: ends go out in the objects' creation order.
+    std::sort(ended.begin(), ended.end(), [](const ContactEvent& x, const ContactEvent& y) {
+        if (x.key.receiver->id() != y.key.receiver->id())
+            return x.key.receiver->id() < y.key.receiver->id();
+        if (x.key.other->id() != y.key.other->id()) return x.key.other->id() < y.key.other->id();
+        return x.key.trigger < y.key.trigger;
+    });
+    events_.insert(events_.end(), ended.begin(), ended.end());
+    events_.insert(events_.end(), begun.begin(), begun.end());
 }
 
-void Physics::queue(ContactKind kind, b2Fixture* fa, b2Fixture* fb) {
-    Collider* a = colliderOf(fa);
-    Collider* b = colliderOf(fb);
-    if (!a || !b) return;
-    // Only objects with a component that listens hear contacts.
-    GameObject& ao = a->gameObject();
-    GameObject& bo = b->gameObject();
-    GameObject& ab = a->attachedObject();
-    GameObject& bb = b->attachedObject();
-    if (!ao.has(GameObject::kContacts) && !bo.has(GameObject::kContacts) &&
-        !ab.has(GameObject::kContacts) && !bb.has(GameObject::kContacts))
-        return;
-    events_.push_back(
-        {kind, &a->gameObject(), &a->attachedObject(), &b->gameObject(), &b->attachedObject()});
+void Physics::noteTouch(GameObject& receiver, GameObject& other, bool trigger,
+                        std::vector<ContactEvent>& begun) {
+    if (!receiver.has(GameObject::kContacts)) return;
+    ContactKey key{&receiver, &other, trigger};
+    auto [it, added] = touching_.try_emplace(key, steps_);
+    if (!added) {
+        if (it->second == steps_) return;  // another collider pair of the same two objects
+        it->second = steps_;
+    }
+    if (trigger)
+        begun.push_back({ContactKind::TriggerStay, key, added});
+    else if (added)
+        begun.push_back({ContactKind::CollisionEnter, key, true});
 }
 
-void Physics::deliver(ContactKind kind, GameObject* receiver, GameObject* other) {
-    if (!receiver->has(GameObject::kContacts)) return;
-    for (std::size_t i = 0; i < receiver->components().size(); ++i) {
-        if (!receiver->live()) return;
-        Component* c = receiver->components()[i].get();
+void Physics::deliver(ContactKind kind, GameObject& receiver, GameObject& other) {
+    // A handler may add or remove components of its object: walk the list as it was.
+    std::vector<Component*> listeners;
+    for (auto& c : receiver.components())
+        if (c->hasContacts()) listeners.push_back(c.get());
+    for (Component* c : listeners) {
+        if (!receiver.live()) return;
+        if (c->removed()) continue;
         switch (kind) {
             case ContactKind::CollisionEnter:
-                c->onCollisionEnter(*other);
+                c->onCollisionEnter(other);
                 break;
             case ContactKind::CollisionExit:
-                c->onCollisionExit(*other);
+                c->onCollisionExit(other);
                 break;
             case ContactKind::TriggerStay:
-                c->onTriggerStay(*other);
+                c->onTriggerStay(other);
                 break;
             case ContactKind::TriggerExit:
-                c->onTriggerExit(*other);
+                c->onTriggerExit(other);
                 break;
         }
     }
 }
 
 void Physics::dispatchContacts() {
-    while (!events_.empty()) {
-        std::vector<ContactEvent> events;
-        events.swap(events_);
-        for (const auto& e : events) {
-            // Stays only while both sides are still in the world.
-            if (e.kind == ContactKind::TriggerStay && (!e.a->live() || !e.b->live())) continue;
-            if (e.a->live()) deliver(e.kind, e.a, e.b);
-            if (e.aBody != e.a && e.aBody->live()) deliver(e.kind, e.aBody, e.b);
-            if (e.b->live()) deliver(e.kind, e.b, e.a);
-            if (e.bBody != e.b && e.bBody->live()) deliver(e.kind, e.bBody, e.a);
+    std::vector<ContactEvent> events;
+    events.swap(events_);
+    for (const auto& e : events) {
+        GameObject& receiver = *e.key.receiver;
+        GameObject& other = *e.key.other;
+        bool ending = e.kind == ContactKind::CollisionExit || e.kind == ContactKind::TriggerExit;
+        if (ending) {
+            if (receiver.live()) deliver(e.kind, receiver, other);
+            continue;
         }
+        // Both sides must still be in the world: a handler earlier in this dispatch may have
+        // removed either. A contact never begun is never ended either.
+        if (!receiver.live() || !other.live()) {
+            if (e.fresh) touching_.erase(e.key);
+            continue;
+        }
+        deliver(e.kind, receiver, other);
     }
 }
 
-std::vector<QueryHit> Physics::queryShape(const b2Shape& shape, const b2AABB& box, bool firstOnly) {
+std::vector<QueryHit> Physics::queryShape(const b2Shape& shape, const b2AABB& box) {
     syncTransforms();
     struct Callback : b2QueryCallback {
         const b2Shape* shape;
@@ -545,8 +582,6 @@ std::vector<QueryHit> Physics::queryShape(const b2Shape& shape, const b2AABB& bo
     std::sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) {
         return a.collider->serial() < b.collider->serial();
     });
-    // erase, not resize: g++ 12 at -O2 warns (wrongly) on resize here.
-    if (firstOnly && hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
     return hits;
 }
 
@@ -584,7 +619,7 @@ std::vector<QueryHit> Physics::overlapCircleAll(Vec2 c, float r) {
     b2AABB box;
     box.lowerBound = {c.x - r, c.y - r};
     box.upperBound = {c.x + r, c.y + r};
-    return queryShape(circle, box, false);
+    return queryShape(circle, box);
 }
 
 QueryHit Physics::overlapCircle(Vec2 c, float r) {
@@ -602,7 +637,7 @@ std::vector<QueryHit> Physics::overlapAreaAll(Vec2 a, Vec2 b) {
     b2AABB box;
     box.lowerBound = lo;
     box.upperBound = hi;
-    return queryShape(poly, box, false);
+    return queryShape(poly, box);
 }
 
 QueryHit Physics::overlapArea(Vec2 a, Vec2 b) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/game_object.hpp"
@@ -145,11 +146,14 @@ class Physics {
     void addObject(GameObject& root);  // subtree became live: bodies first, then colliders
     void addObjects(const std::vector<GameObject*>& objs);  // each object alone
     void removeObject(GameObject& root);  // subtree left the world or went inactive
+    void removeBody(RigidBody& rb);       // a body component leaves its object
     void componentAdded(Component& c);    // to a live object
     void syncTransforms();                // moved objects re-create fixtures / move bodies
 
-    // One fixed step; queues contacts for dispatch.
+    // One fixed step; works out which contacts began, go on and ended, for dispatch.
     void step();
+    // Delivers them: once per receiving object, other object and kind (solid or trigger),
+    // however many collider pairs of the two touch.
     void dispatchContacts();
 
     // Queries: active, enabled colliders including triggers; results in creation order.
@@ -168,13 +172,19 @@ class Physics {
   private:
     friend class Collider;
     friend class RigidBody;
-    class Listener;
+    struct ContactKey {
+        GameObject* receiver;
+        GameObject* other;
+        bool trigger;
+        bool operator==(const ContactKey&) const = default;
+    };
+    struct ContactKeyHash {
+        std::size_t operator()(const ContactKey& k) const noexcept;
+    };
     struct ContactEvent {
         ContactKind kind;
-        GameObject* a;      // collider's own object
-        GameObject* aBody;  // its attached object (may equal a)
-        GameObject* b;
-        GameObject* bBody;
+        ContactKey key;
+        bool fresh;  // the first step of this contact
     };
     void createBody(RigidBody& rb);
     void destroyBody(RigidBody& rb);
@@ -187,14 +197,18 @@ class Physics {
     // Its object moved, resized or changed body since the fixture was made.
     bool fixtureStale(const Collider& c);
     void wakeAround(b2Fixture& fixture);
-    std::vector<QueryHit> queryShape(const b2Shape& shape, const b2AABB& box, bool firstOnly);
-    void queue(ContactKind kind, b2Fixture* a, b2Fixture* b);
-    void deliver(ContactKind kind, GameObject* receiver, GameObject* other);
+    std::vector<QueryHit> queryShape(const b2Shape& shape, const b2AABB& box);
+    void collectContacts();
+    void noteTouch(GameObject& receiver, GameObject& other, bool trigger,
+                   std::vector<ContactEvent>& begun);
+    void deliver(ContactKind kind, GameObject& receiver, GameObject& other);
 
     std::unique_ptr<b2World> world_;
-    std::unique_ptr<Listener> listener_;
     b2Body* static_ = nullptr;
     std::uint64_t nextSerial_ = 1;
+    std::uint64_t steps_ = 0;
+    // Object pairs touching after the last step, with the step they were last seen at.
+    std::unordered_map<ContactKey, std::uint64_t, ContactKeyHash> touching_;
     std::vector<ContactEvent> events_;
     std::vector<GameObject*> dirty_;
     std::vector<RigidBody*> bodies_;

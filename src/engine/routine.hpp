@@ -1,6 +1,7 @@
 #pragma once
-// Timed routines as C++20 coroutines. A routine runs at once up to its first wait; the scene's
-// scheduler resumes it on the main loop. Routines belong to a component and end with its object.
+// Timed routines as C++20 coroutines. Started with Component::startRoutine, a routine runs at
+// once up to its first wait; the scene's scheduler resumes it on the main loop. Routines belong
+// to a component and end with it or its object.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -20,7 +21,8 @@ class Routine {
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_never initial_suspend() noexcept { return {}; }
+        // The scheduler runs the first segment once the routine is registered.
+        std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }

@@ -36,6 +36,7 @@ Scene::~Scene() {
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();
+    retired_.clear();
     // Components go first so that colliders and bodies leave the world before it is destroyed.
     for (auto& o : owned_) o->components_.clear();
     owned_.clear();
@@ -59,8 +60,15 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
         obj.parent_ = parent;
         parent->children_.push_back(&obj);
     }
+    buryUnder(obj, parent);
     if (!building_ && obj.live()) activateTree(obj);
     return obj;
+}
+
+void Scene::buryUnder(GameObject& obj, GameObject* parent) {
+    if (!parent || !parent->destroyed_) return;
+    forEachInTree(obj, [](GameObject& o) { o.destroyed_ = true; });
+    toFree_.push_back(&obj);
 }
 
 GameObject& Scene::createTemplate(std::string name, bool active) {
@@ -107,6 +115,7 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, GameOb
         parent->children_.push_back(&copy);
         copy.setPosition(position);
     }
+    buryUnder(copy, parent);
     if (!building_ && copy.live()) activateTree(copy);
     return copy;
 }
@@ -222,8 +231,9 @@ void Scene::runStarts() {
         std::vector<Component*> queue;
         queue.swap(startQueue_);
         for (Component* c : queue) {
+            // A component removed meanwhile is retired, not freed, until the end of the frame.
             c->startQueued_ = false;
-            if (c->started_ || !c->owner_->live()) continue;
+            if (c->removed_ || c->started_ || !c->owner_->live()) continue;
             c->started_ = true;
             c->start();
         }
@@ -234,13 +244,16 @@ void Scene::runStarts() {
 // during the pass wait for the next one.
 void Scene::tick(bool (Component::*has)() const, void (Component::*step)()) {
     std::size_t n = world_.size();
+    std::vector<Component*> batch;
     for (std::size_t i = 0; i < n; ++i) {
         GameObject* o = world_[i];
         if (!o->has(GameObject::kTicks) || !o->live()) continue;
-        std::size_t m = o->components_.size();
-        for (std::size_t k = 0; k < m && k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && (c->*has)()) (c->*step)();
+        // A step may add or remove components of its object: walk the list as it was.
+        batch.clear();
+        for (auto& c : o->components_)
+            if ((c.get()->*has)()) batch.push_back(c.get());
+        for (Component* c : batch) {
+            if (c->started_ && !c->removed_) (c->*step)();
             if (!o->live()) break;
         }
     }
@@ -254,21 +267,42 @@ void Scene::runFixedUpdates() {
     tick(&Component::hasFixedUpdate, &Component::fixedUpdate);
 }
 
+// A routine is registered before its first segment runs, so that it can be stopped from inside
+// that segment like from any later one.
 void Scene::addRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
-    if (h.done() || !owner.owner_ || !owner.owner_->live()) {
+    if (h.done() || owner.removed_ || !owner.owner_ || !owner.owner_->live()) {
         h.destroy();
         return;
     }
     routines_.push_back({h, &owner, owner.owner_, false});
+    runRoutine(routines_.size() - 1);
+}
+
+bool Scene::isRunning(Routine::Handle h) const {
+    return std::find(running_.begin(), running_.end(), h) != running_.end();
+}
+
+// Resumes one routine; one that ended or was stopped while it ran is freed once it is back.
+void Scene::runRoutine(std::size_t index) {
+    Routine::Handle h = routines_[index].handle;
+    running_.push_back(h);
+    h.resume();
+    running_.pop_back();
+    RoutineEntry& e = routines_[index];  // the list may have grown meanwhile
+    if (e.cancelled || h.done()) {
+        h.destroy();
+        e.handle = {};
+        e.cancelled = true;
+    }
 }
 
 void Scene::cancelRoutinesOf(GameObject& obj) {
     for (auto& e : routines_) {
         if (e.object != &obj || e.cancelled) continue;
         e.cancelled = true;
-        if (e.handle && e.handle != running_) {
+        if (e.handle && !isRunning(e.handle)) {
             e.handle.destroy();
             e.handle = {};
         }
@@ -279,7 +313,7 @@ void Scene::stopRoutines(const Component& owner) {
     for (auto& e : routines_) {
         if (e.owner != &owner || e.cancelled) continue;
         e.cancelled = true;
-        if (e.handle && e.handle != running_) {
+        if (e.handle && !isRunning(e.handle)) {
             e.handle.destroy();
             e.handle = {};
         }
@@ -302,14 +336,7 @@ void Scene::resumeRoutines() {
         if (p.wait == WaitKind::Scaled) ready = ready && t.time + kClockSlack >= p.until;
         if (p.wait == WaitKind::Realtime) ready = ready && t.unscaledTime + kClockSlack >= p.until;
         if (!ready) continue;
-        running_ = h;
-        h.resume();
-        running_ = {};
-        if (routines_[i].cancelled || h.done()) {
-            h.destroy();
-            routines_[i].handle = {};
-            routines_[i].cancelled = true;
-        }
+        runRoutine(i);
     }
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.cancelled && !e.handle; });
 }
@@ -326,6 +353,7 @@ void Scene::endOfFrame() {
         for (auto& d : due)
             if (!d.obj->destroyed()) destroy(*d.obj);
     }
+    retired_.clear();
     if (toFree_.empty()) return;
     std::vector<GameObject*> roots;
     roots.swap(toFree_);

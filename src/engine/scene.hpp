@@ -75,6 +75,8 @@ class Scene {
     GameObject& newObject(std::string name, bool inWorld);
     GameObject& copyTree(const GameObject& original, RefMap& map, bool inWorld);
     void activateTree(GameObject& obj);
+    // Marks a tree made or moved under a removed parent as removed with it.
+    void buryUnder(GameObject& obj, GameObject* parent);
     void awakeAndQueue(GameObject& obj);
     void tick(bool (Component::*has)() const, void (Component::*step)());
     void deactivateTree(GameObject& obj);
@@ -101,8 +103,11 @@ class Scene {
     std::vector<GameObject*> world_;                  // world objects in creation order
     std::vector<GameObject*> templates_;
     std::vector<Component*> startQueue_;
+    std::vector<std::unique_ptr<Component>> retired_;  // removed components, freed at frame end
     std::vector<RoutineEntry> routines_;
-    Routine::Handle running_{};
+    std::vector<Routine::Handle> running_;  // routines resumed and not yet back, innermost last
+    bool isRunning(Routine::Handle h) const;
+    void runRoutine(std::size_t index);
     std::vector<PendingDestroy> delayedDestroy_;
     std::vector<GameObject*> toFree_;
     mutable GameObject* mainCamera_ = nullptr;

@@ -14,7 +14,6 @@ struct Time {
     float deltaTime = 0;      // scaled frame time (the fixed step inside physics steps)
     float unscaledDeltaTime = 0;
     float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;
     std::uint64_t frameCount = 0;
     static constexpr double kMaxFrame = 1.0 / 3.0;
 };

@@ -87,8 +87,17 @@ class Button : public Behaviour<Button> {
 class Joystick : public Behaviour<Joystick> {
   public:
     static constexpr std::string_view kTypeName = "Joystick";
-    float Horizontal() const { return horizontal; }
-    float Vertical() const { return vertical; }
+    // A stick that is hidden, switched off or out of the world reads 0 and is let go of.
+    float Horizontal() const { return steering() ? horizontal : 0.0f; }
+    float Vertical() const { return steering() ? vertical : 0.0f; }
+    bool steering() const { return enabled && gameObject().live(); }
+    void release() {
+        horizontal = vertical = 0;
+        touchId = -1;
+    }
+    void onDisable() override { release(); }
+
+    bool enabled = true;
     float horizontal = 0;
     float vertical = 0;
     GameObject* knob = nullptr;

@@ -427,7 +427,11 @@ INSTANTIATE_TEST_SUITE_P(Physics, FixedSteps,
                                            StepCase{"slow_frames", 0.1, 1, 10, 50},
                                            StepCase{"half_speed", 1.0 / 60, 0.5f, 120, 50},
                                            StepCase{"paused", 1.0 / 60, 0, 600, 0},
-                                           StepCase{"clamped_long_frame", 2.0, 1, 1, 12}),
+                                           // A frame counts 1/3 s at most, and physics
+                                           // follows game time up to that same clamp.
+                                           StepCase{"clamped_long_frame", 2.0, 1, 1, 16},
+                                           StepCase{"three_third_second_frames", 1.0 / 3, 1, 3,
+                                                    50}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FixedStepsPause, BodiesStayPutAtTimeScaleZero) {

@@ -416,5 +416,33 @@ TEST_F(JoystickTest, KeysAndScriptsDriveTheSameAxes) {
     EXPECT_EQ(stick->Vertical(), -0.75f);
 }
 
+TEST_F(JoystickTest, HiddenSwitchedOffOrRemovedReadsZeroAndIsLetGo) {
+    enum How { Hide, SwitchOff, HideParent };
+    for (How how : {Hide, SwitchOff, HideParent}) {
+        h.backend.touches = {{4, 200, 520, true}};
+        h.frames(1);
+        h.backend.touches = {{4, 300, 520, true}};  // held at the rim, to the right
+        h.frames(1);
+        ASSERT_FLOAT_EQ(stick->Horizontal(), 1.0f) << how;
+        GameObject& obj = stick->gameObject();
+        if (how == Hide) obj.setActive(false);
+        if (how == SwitchOff) stick->enabled = false;
+        if (how == HideParent) obj.parent()->setActive(false);
+        EXPECT_EQ(stick->Horizontal(), 0.0f) << how;
+        EXPECT_EQ(stick->Vertical(), 0.0f) << how;
+        h.frames(2);  // the finger is still down
+        EXPECT_EQ(stick->Horizontal(), 0.0f) << how;
+        EXPECT_EQ(stick->touchId, -1) << how;
+        // Shown again with the finger still held where it was: it does not steer by itself.
+        obj.setActive(true);
+        obj.parent()->setActive(true);
+        stick->enabled = true;
+        h.frames(1);
+        EXPECT_EQ(stick->Horizontal(), 0.0f) << how;
+        h.backend.touches.clear();
+        h.frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace enginetest
