@@ -72,7 +72,7 @@ void SimulatedAdSdk::showInterstitial(AdHandle h) {
     GameObject* root = overlay("interstitialAd", kInterstitialOrder);
     if (!root) return;
     interstitialView_ = root;
-    engine::Scene& s = engine_.scene();
+    engine::Scene& s = engine_.overlay();
     auto& shade = s.create("interstitialAdShade", root);
     auto& sr = shade.addComponent<engine::UIRect>();
     sr.anchorMin = {0, 0};
@@ -98,7 +98,7 @@ void SimulatedAdSdk::showInterstitial(AdHandle h) {
 }
 
 void SimulatedAdSdk::closeInterstitial() {
-    if (interstitialShowing()) engine_.scene().destroy(*interstitialView_);
+    if (GameObject* v = interstitialView_.get()) engine_.overlay().destroy(*v);
     interstitialView_ = nullptr;
 }
 
@@ -121,7 +121,7 @@ void SimulatedAdSdk::showBanner(AdHandle h) {
     GameObject* root = overlay("bannerAd", kBannerOrder);
     if (!root) return;
     bannerView_ = root;
-    engine::Scene& s = engine_.scene();
+    engine::Scene& s = engine_.overlay();
     auto& strip = uiChild(s, *root, "bannerAdStrip", {0.5f, 1}, {0, 0}, {640, 72});
     strip.addComponent<engine::Image>(engine_.sprite("ui:white"), Color::rgba8(250, 250, 245, 245));
     auto& label = uiChild(s, strip, "bannerAdText", {0.5f, 0.5f}, {0, 0}, {620, 60});
@@ -132,28 +132,21 @@ void SimulatedAdSdk::showBanner(AdHandle h) {
 
 void SimulatedAdSdk::hideBanner(AdHandle h) {
     record("hideBanner", h);
-    if (bannerShowing()) engine_.scene().destroy(*bannerView_);
+    if (GameObject* v = bannerView_.get()) engine_.overlay().destroy(*v);
     bannerView_ = nullptr;
 }
 
 bool SimulatedAdSdk::interstitialShowing() const {
-    return interstitialView_ && engine_.hasScene() &&
-           engine_.sceneGeneration() == viewGeneration_ && !interstitialView_->destroyed();
+    return interstitialView_.get() != nullptr;
 }
 
 bool SimulatedAdSdk::bannerShowing() const {
-    return bannerView_ && engine_.hasScene() && engine_.sceneGeneration() == viewGeneration_ &&
-           !bannerView_->destroyed();
+    return bannerView_.get() != nullptr;
 }
 
+// Like a native ad, the views stay over whatever scene comes next until closed or hidden.
 GameObject* SimulatedAdSdk::overlay(const std::string& name, int order) {
-    if (!engine_.hasScene()) return nullptr;
-    engine::Scene& s = engine_.scene();
-    if (viewGeneration_ != engine_.sceneGeneration()) {
-        interstitialView_ = bannerView_ = nullptr;
-        viewGeneration_ = engine_.sceneGeneration();
-    }
-    GameObject& root = s.create(name);
+    GameObject& root = engine_.overlay().create(name);
     root.addComponent<engine::Canvas>().sortingOrder = order;
     return &root;
 }

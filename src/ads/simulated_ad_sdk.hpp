@@ -47,9 +47,8 @@ class SimulatedAdSdk : public AdSdk {
     engine::Engine& engine_;
     std::vector<Ad> ads_;
     std::optional<bool> forced_;
-    engine::GameObject* interstitialView_ = nullptr;
-    engine::GameObject* bannerView_ = nullptr;
-    std::uint64_t viewGeneration_ = 0;
+    engine::ObjectRef interstitialView_;
+    engine::ObjectRef bannerView_;
 };
 
 }  // namespace game

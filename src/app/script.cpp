@@ -138,11 +138,15 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, std::vector<ScriptCommand> co
     : engine_(engine), commands_(std::move(commands)) {}
 
 std::optional<engine::Vec2> ScriptRunner::uiCentre(const std::string& name) const {
-    if (!engine_.hasScene()) return std::nullopt;
-    for (auto* o : engine_.scene().worldObjects()) {
-        if (o->name != name || !o->live() || !o->getComponent<engine::UIRect>()) continue;
-        engine::Rect r = engine_.uiScreenRect(*o);
-        return engine::Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    // What lies over the scene (an ad's close button) first.
+    const engine::Scene* scene = engine_.hasScene() ? &engine_.scene() : nullptr;
+    for (const engine::Scene* s : {engine_.overlayIfAny(), scene}) {
+        if (!s) continue;
+        for (auto* o : s->worldObjects()) {
+            if (o->name != name || !o->live() || !o->getComponent<engine::UIRect>()) continue;
+            engine::Rect r = engine_.uiScreenRect(*o);
+            return engine::Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        }
     }
     return std::nullopt;
 }

@@ -38,6 +38,11 @@ class Engine {
     void loadScene(int index);
     Scene& scene() { return *scene_; }
     bool hasScene() const { return scene_ != nullptr; }
+    // A scene that outlives scene loads, drawn over the current one and hit first: for what the
+    // platform shows over the game (a full-screen ad, the text field of the keyboard). Its
+    // objects get frame steps and routines, no physics.
+    Scene& overlay();
+    const Scene* overlayIfAny() const { return overlay_.get(); }
     // Counts scene loads, so that holders of objects can tell a newer scene from the old one.
     std::uint64_t sceneGeneration() const { return sceneGeneration_; }
     int sceneIndex(const std::string& name) const;
@@ -95,12 +100,12 @@ class Engine {
     void processUi();
     void processKeyboard();
     void runAnimators();
-    void collectUi(std::vector<GameObject*>& out) const;
 
     Backend& backend_;
     const SpriteAtlas& atlas_;
     std::vector<std::pair<std::string, SceneBuilder>> scenes_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> overlay_;
     int pendingLoad_ = -1;
     std::uint64_t sceneGeneration_ = 0;
     double accumulator_ = 0;

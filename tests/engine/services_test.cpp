@@ -277,5 +277,34 @@ TEST(TextKeyboard, FedByTheFrameKeysAndTextInput) {
     EXPECT_EQ(h.engine.keyboard.text(), "x");
 }
 
+TEST(TextKeyboard, ItsFieldShowsTheTextOverTheSceneWhileOpenAndScalesWithTheWindow) {
+    EngineHarness h;
+    h.load([](engine::Scene&) {});
+    auto fieldText = [&]() -> const engine::DrawCmd* {
+        static engine::DrawList list;
+        list = h.engine.buildDrawList();
+        for (const auto& c : list.cmds)
+            if (c.kind == engine::DrawKind::Text && c.text.rfind("sign", 0) == 0) return &c;
+        return nullptr;
+    };
+    h.frames(1);
+    EXPECT_EQ(fieldText(), nullptr);
+    h.engine.keyboard.open("sign", 10);
+    h.frames(1);
+    const engine::DrawCmd* t = fieldText();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->text == "sign|" || t->text == "sign ") << "a blinking caret: " << t->text;
+    float smallFont = t->fontPx;
+    h.backend.windowWidth *= 2;
+    h.backend.windowHeight *= 2;
+    h.frames(1);
+    t = fieldText();
+    ASSERT_NE(t, nullptr);
+    EXPECT_FLOAT_EQ(t->fontPx, smallFont * 2) << "sized on the reference canvas, not in pixels";
+    h.engine.keyboard.submit();
+    h.frames(1);
+    EXPECT_EQ(fieldText(), nullptr);
+}
+
 }  // namespace
 }  // namespace enginetest

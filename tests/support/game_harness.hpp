@@ -70,7 +70,11 @@ class GameHarness {
         int guard = 0;
         while (engine_->time.time + 1e-9 < until && guard++ < 1000000) engine_->frame();
     }
-    engine::GameObject* find(const std::string& name) { return scene().find(name); }
+    // An object of the scene, or else of the engine's overlay (a full-screen ad).
+    engine::GameObject* find(const std::string& name) {
+        if (auto* o = scene().find(name)) return o;
+        return engine_->overlayIfAny() ? engine_->overlay().find(name) : nullptr;
+    }
     template <typename T>
     T* component(const std::string& objectName) {
         auto* o = find(objectName);

@@ -1,0 +1,157 @@
+// The frame as a list of draw commands: world sprites and texts through the main camera, then
+// the UI.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.hpp"
+#include "engine/render.hpp"
+#include "engine/ui.hpp"
+#include "engine/ui_layout.hpp"
+
+namespace engine {
+
+namespace {
+// Images and texts of the UI objects, in the order given.
+void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, float W, float H,
+            std::vector<DrawCmd>& cmds) {
+    for (GameObject* o : ui) {
+        auto* img = o->getComponent<Image>();
+        auto* txt = o->getComponent<Text>();
+        if (!img && !txt) continue;
+        UiLayout l = layoutOf(*o, W, H);
+        Rect r = screenRectOf(l);
+        if (img && img->enabled) {
+            DrawCmd d;
+            const SpriteRegion* reg = atlas.region(img->sprite);
+            d.kind =
+                !reg ? DrawKind::Fill : (img->nineSlice ? DrawKind::NineSlice : DrawKind::Sprite);
+            d.sprite = img->sprite;
+            d.rect = r;
+            if (img->fillAmount < 1.0f) d.rect.w = r.w * std::max(0.0f, img->fillAmount);
+            if (reg && img->preserveAspect && reg->h > 0) {
+                float aspect = static_cast<float>(reg->w) / static_cast<float>(reg->h);
+                float w = std::min(r.w, r.h * aspect);
+                float h = w / aspect;
+                d.rect = {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+            }
+            d.color = img->color;
+            if (auto* b = o->getComponent<Button>(); b && b->pressed)
+                d.color = {d.color.r * 0.75f, d.color.g * 0.75f, d.color.b * 0.75f, d.color.a};
+            if (d.rect.w > 0 && d.rect.h > 0) cmds.push_back(std::move(d));
+        }
+        if (txt && !txt->text.empty()) {
+            DrawCmd d;
+            d.kind = DrawKind::Text;
+            d.text = txt->text;
+            d.rect = r;
+            d.fontPx = txt->fontSize * std::abs(l.toScreen.sy);
+            d.color = txt->color;
+            d.align = txt->align;
+            d.outline = txt->outline;
+            cmds.push_back(std::move(d));
+        }
+    }
+}
+}  // namespace
+
+DrawList Engine::buildDrawList() const {
+    DrawList list;
+    std::vector<DrawCmd> overlay;  // world sprites drawn over the UI
+    list.width = screenWidth();
+    list.height = screenHeight();
+    if (!scene_) return list;
+    auto W = static_cast<float>(list.width);
+    auto H = static_cast<float>(list.height);
+
+    // World.
+    GameObject* camObj = scene_->mainCamera();
+    Camera* cam = camObj ? camObj->getComponent<Camera>() : nullptr;
+    if (cam) {
+        list.clear = cam->background;
+        float ppu = cam->pixelsPerWorldUnit();
+        Vec3 c = camObj->position();
+        float left = c.x - W * 0.5f / ppu;
+        float top = c.y + H * 0.5f / ppu;
+        struct Item {
+            int order;
+            float z;
+            std::uint64_t id;
+            DrawCmd cmd;
+        };
+        std::vector<Item> items;
+        for (auto* o : scene_->worldObjects()) {
+            if (!o->live()) continue;
+            auto* sr = o->getComponent<SpriteRenderer>();
+            auto* tm = o->getComponent<TextMesh>();
+            if (!sr && !tm) continue;
+            Vec3 p = o->position();
+            Vec2 s = o->lossyScale();
+            if (sr && sr->enabled) {
+                const SpriteRegion* reg = atlas_.region(sr->sprite);
+                if (reg) {
+                    // The art's own density; ppu (the camera's) maps world to screen below.
+                    float artPpu = reg->pixelsPerUnit > 0 ? reg->pixelsPerUnit : kPixelsPerUnit;
+                    float w = reg->w / artPpu * std::abs(s.x);
+                    float h = reg->h / artPpu * std::abs(s.y);
+                    bool fx = (s.x < 0) != sr->flipX;
+                    bool fy = s.y < 0;
+                    float pvx = fx ? 1 - reg->pivotX : reg->pivotX;
+                    float pvy = fy ? 1 - reg->pivotY : reg->pivotY;
+                    float wl = p.x - pvx * w;
+                    float wb = p.y - pvy * h;
+                    // Snapped to whole pixels so that neighbouring blocks leave no seams.
+                    float x0 = std::round((wl - left) * ppu),
+                          x1 = std::round((wl + w - left) * ppu);
+                    float y0 = std::round((top - (wb + h)) * ppu),
+                          y1 = std::round((top - wb) * ppu);
+                    Rect r{x0, y0, x1 - x0, y1 - y0};
+                    if (r.x < W && r.y < H && r.x + r.w > 0 && r.y + r.h > 0) {
+                        DrawCmd d;
+                        d.kind = DrawKind::Sprite;
+                        d.sprite = sr->sprite;
+                        d.rect = r;
+                        d.color = sr->color;
+                        d.flipX = fx;
+                        d.flipY = fy;
+                        d.angle = -o->rotation();
+                        items.push_back({sr->sortingOrder, p.z, o->id(), std::move(d)});
+                    }
+                }
+            }
+            if (tm && !tm->text.empty()) {
+                DrawCmd d;
+                d.kind = DrawKind::Text;
+                d.text = tm->text;
+                d.fontPx = tm->characterSize * ppu;
+                float tx = (p.x + tm->offset.x - left) * ppu;
+                float ty = (top - (p.y + tm->offset.y)) * ppu;
+                d.rect = {tx - 4 * d.fontPx, ty - d.fontPx, 8 * d.fontPx, 2 * d.fontPx};
+                d.color = tm->color;
+                items.push_back({tm->sortingOrder, p.z, o->id(), std::move(d)});
+            }
+        }
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.z != b.z) return a.z > b.z;  // farther first
+            return a.id < b.id;
+        });
+        list.cmds.reserve(items.size() + 64);
+        for (auto& it : items)
+            if (it.order < kOverlaySortingOrder) list.cmds.push_back(std::move(it.cmd));
+        for (auto& it : items)
+            if (it.order >= kOverlaySortingOrder) overlay.push_back(std::move(it.cmd));
+    }
+    // The scene's UI, world sprites meant to be over it, then the engine's overlay.
+    std::vector<GameObject*> ui;
+    collectUi(*scene_, ui);
+    drawUi(ui, atlas_, W, H, list.cmds);
+    for (auto& cmd : overlay) list.cmds.push_back(std::move(cmd));
+    if (overlay_) {
+        ui.clear();
+        collectUi(*overlay_, ui);
+        drawUi(ui, atlas_, W, H, list.cmds);
+    }
+    return list;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Where UI objects sit on the screen: anchors on the 1280x720 reference canvas, scaled to the
+// window's height, and the order canvases and their children are drawn and hit in.
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/types.hpp"
+
+namespace engine {
+
+class Scene;
+
+// Maps canvas units (y up) to screen pixels (y down).
+struct Affine {
+    float sx = 1, sy = 1, tx = 0, ty = 0;
+    Vec2 apply(Vec2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
+    Affine then(const Affine& outer) const {  // outer(this(p))
+        return {sx * outer.sx, sy * outer.sy, tx * outer.sx + outer.tx, ty * outer.sy + outer.ty};
+    }
+};
+
+struct UiLayout {
+    Rect rect;  // canvas units, y up, before own scale
+    Affine toScreen;
+};
+
+UiLayout layoutOf(const GameObject& obj, float screenW, float screenH);
+Rect screenRectOf(const UiLayout& l);
+// The live UI objects of a scene, drawing order (canvases by sorting order, then pre-order).
+void collectUi(const Scene& scene, std::vector<GameObject*>& out);
+
+}  // namespace engine
