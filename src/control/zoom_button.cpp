@@ -8,7 +8,7 @@ namespace game {
 
 void zoomButton::OnClickZoomIn() {
     display* d = display::of(scene());
-    auto* cam = scene().mainCamera()->getComponent<engine::Camera>();
+    auto* cam = scene().requireMainCamera().getComponent<engine::Camera>();
     if (!d || !cam) return;
     d->zoomIn = true;
     d->orthSize = cam->orthographicSize - kZoomStep;
@@ -16,7 +16,7 @@ void zoomButton::OnClickZoomIn() {
 
 void zoomButton::OnClickZoomOut() {
     display* d = display::of(scene());
-    auto* cam = scene().mainCamera()->getComponent<engine::Camera>();
+    auto* cam = scene().requireMainCamera().getComponent<engine::Camera>();
     if (!d || !cam) return;
     d->zoomOut = true;
     d->orthSize = cam->orthographicSize + kZoomStep;

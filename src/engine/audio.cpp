@@ -8,6 +8,12 @@ void AudioSource::awake() {
     if (playOnAwake) Play();
 }
 
+void Audio::record(SoundRecord r) {
+    if (played.size() >= kMaxRecorded)
+        played.erase(played.begin(), played.begin() + static_cast<long>(kMaxRecorded / 2));
+    played.push_back(std::move(r));
+}
+
 void AudioSource::onDisable() {
     if (playing_) Stop();
 }
@@ -18,8 +24,7 @@ void AudioSource::Play() {
     if (sourceId_ == 0) sourceId_ = e.audio.nextSourceId();
     startedAt_ = e.time.unscaledTime;
     playing_ = true;
-    e.audio.played.push_back(
-        {e.time.frameCount, e.audio.clipIndex(clip), clip->name, gameObject().name});
+    e.audio.record({e.time.frameCount, e.audio.clipIndex(clip), clip->name, gameObject().name});
     e.audio.pending.push_back({AudioAction::Play, sourceId_, clip, volume, loop});
 }
 

@@ -43,7 +43,11 @@ struct SoundRecord {
 
 class Audio {
   public:
+    // The most recent plays, for tests and dumps; the oldest half goes once it is full, so a long
+    // session does not grow it for ever.
+    static constexpr std::size_t kMaxRecorded = 4096;
     std::vector<SoundRecord> played;
+    void record(SoundRecord r);
     std::vector<AudioCommand> pending;  // for the backend, cleared every frame
     // The game's numbered sound list, so records can name clip indexes.
     void registerClipList(const std::vector<ClipPtr>& list);

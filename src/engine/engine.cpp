@@ -33,10 +33,12 @@ int Engine::sceneIndex(const std::string& name) const {
 }
 
 void Engine::loadScene(const std::string& name) {
+    BH_CHECK(sceneIndex(name) >= 0, "no scene of that name is registered");
     loadScene(sceneIndex(name));
 }
 
 void Engine::loadScene(int index) {
+    BH_CHECK(index >= 0 && index < static_cast<int>(scenes_.size()), "no scene at that index");
     if (index < 0 || index >= static_cast<int>(scenes_.size())) return;
     pendingLoad_ = index;
     if (!scene_) doLoad();

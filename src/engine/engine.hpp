@@ -47,7 +47,8 @@ class Engine {
     std::uint64_t sceneGeneration() const { return sceneGeneration_; }
     int sceneIndex(const std::string& name) const;
 
-    // One frame, in the contract's order. Returns false once quit was requested.
+    // One frame: input, time, physics steps, starts, updates, animators, routines, end of frame,
+    // render. Returns false once quit was requested.
     bool frame();
     // True while frame() runs (false between frames and during the first scene load).
     bool inFrame() const { return inFrame_; }

@@ -206,8 +206,8 @@ void GameObject::removeComponent(Component* c) {
         if (c->role() == Component::Role::Collider) static_cast<Collider*>(c)->setEnabled(false);
         if (body) scene_->physics().removeBody(*body);
     }
-    // It may be waiting for its start, or be in a list the frame loop is walking: it is freed at
-    // the end of the frame, and skipped until then.
+    // It may be waiting for its start, or be in a list the frame loop is walking: it is skipped
+    // from now on and freed at the end of the frame.
     c->removed_ = true;
     std::erase(scene_->startQueue_, c);
     scene_->retired_.push_back(std::move(*it));

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/check.hpp"
 #include "engine/fields.hpp"
 #include "engine/ref.hpp"
 #include "engine/routine.hpp"
@@ -204,6 +205,7 @@ class GameObject {
     }
     template <typename T>
     T* getComponent() const {
+        BH_CHECK(!destroyed_, "component looked up on a removed object");
         if constexpr (ConcreteComponent<T>) {
             const void* key = componentKey<T>();
             for (auto& c : components_)

@@ -212,6 +212,12 @@ GameObject* Scene::mainCamera() const {
     return mainCamera_;
 }
 
+GameObject& Scene::requireMainCamera() const {
+    GameObject* cam = mainCamera();
+    BH_CHECK(cam != nullptr, "the scene has no main camera");
+    return *cam;
+}
+
 std::size_t Scene::liveObjectCount() const {
     return static_cast<std::size_t>(
         std::count_if(world_.begin(), world_.end(), [](auto* o) { return o->live(); }));

@@ -43,7 +43,10 @@ class Scene {
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // The object tagged "MainCamera", or null where a scene has none.
     GameObject* mainCamera() const;
+    // The same where the scene must have one (a game scene): a debug build stops without it.
+    GameObject& requireMainCamera() const;
     // Every world object in creation order, active or not.
     const std::vector<GameObject*>& worldObjects() const { return world_; }
     std::size_t liveObjectCount() const;

@@ -235,7 +235,7 @@ void stick::DropItem() {
 
 // ---- Health ----
 
-// The slow drain comes with the health rules; until then the routine ends at once.
+// Health does not drain: the routine ends at once.
 engine::Routine stick::minusHealth() {
     co_return;
 }

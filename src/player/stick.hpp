@@ -76,7 +76,7 @@ class stick : public engine::GameBehaviour<stick> {
     void minusItemInInventory();
     void DropItem();
 
-    // Health (the drain routine; the rest of health and death comes with its own rules).
+    // The slow health drain started with the player.
     engine::Routine minusHealth();
 
     void fields(engine::Fields& f) const override;

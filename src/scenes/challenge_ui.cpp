@@ -162,7 +162,7 @@ void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases&
     d.pauseUI = &panelObj;
     pb->pauseButton2 = &shade;
     pb->dayCount = clock;
-    auto& autoP = s.mainCamera()->addComponent<autoPause>();
+    auto& autoP = s.requireMainCamera().addComponent<autoPause>();
     autoP.button = pb;
     autoP.resume = cm;
 }

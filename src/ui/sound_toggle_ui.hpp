@@ -8,7 +8,7 @@
 
 namespace game {
 
-// Addition: a sound on/off switch in the menu.
+// The menu's sound on/off switch; it writes the stored sound choice.
 class soundToggleUI : public engine::GameBehaviour<soundToggleUI> {
   public:
     static constexpr std::string_view kTypeName = "soundToggleUI";

@@ -258,6 +258,17 @@ TEST_F(AudioTest, PlayOnAwakeAndClipsOutsideTheList) {
     EXPECT_NE(s.sourceId(), source->sourceId());
 }
 
+TEST_F(AudioTest, TheRecordOfPlaysStaysBoundedAndKeepsTheNewest) {
+    // An hour of a sound every frame.
+    for (int i = 0; i < 60 * 60 * 60; ++i) source->Play();
+    EXPECT_LE(h.engine.audio.played.size(), 10000u);
+    EXPECT_GE(h.engine.audio.played.size(), 1000u) << "recent plays stay for tests and dumps";
+    EXPECT_EQ(h.engine.audio.played.back().frame, h.engine.time.frameCount);
+    h.frames(1);
+    source->Play();
+    EXPECT_EQ(h.engine.audio.played.back().frame, h.engine.time.frameCount);
+}
+
 TEST_F(AudioTest, NoClipNoSound) {
     source->clip = nullptr;
     source->Play();

@@ -59,20 +59,22 @@ TEST_P(UnderRemovedParent, IsRemovedWithItAndNeverRuns) {
     int before = *looseResumes;
     h.scene().destroy(*parent);
     GameObject* child = nullptr;
+    std::shared_ptr<int> resumes;
     switch (GetParam().how) {
         case Under::Create:
             child = &h.scene().create("Child", parent);
-            child->addComponent<Looper>();
+            resumes = child->addComponent<Looper>().resumes;
             break;
         case Under::Instantiate:
             child = &h.scene().instantiate(*tmpl, {1, 2, 0}, parent);
+            resumes = static_cast<Looper*>(child->componentByName("Looper"))->resumes;
             break;
         case Under::Reparent:
             child = loose;
+            resumes = looseResumes;
             child->setParent(parent);
             break;
     }
-    std::shared_ptr<int> resumes = child->getComponent<Looper>()->resumes;
     EXPECT_FALSE(child->live());
     EXPECT_TRUE(child->destroyed());
     EXPECT_EQ(h.scene().find(child->name), nullptr);

@@ -68,11 +68,21 @@ TEST(SceneLoad, ReplacesEveryObjectAtTheEndOfTheFrameAndKeepsSettings) {
     h.frames(1);
     EXPECT_EQ(log, (Log{"game.update"}));
 
-    // Unknown names and indexes are ignored.
-    h.engine.loadScene("Nowhere");
-    h.engine.loadScene(7);
+    // Unknown names and indexes are a programmer's error: loud in a debug build, ignored in a
+    // player's.
+    EXPECT_DEBUG_DEATH(h.engine.loadScene("Nowhere"), "no scene of that name");
+    EXPECT_DEBUG_DEATH(h.engine.loadScene(7), "no scene at that index");
     h.frames(1);
     EXPECT_EQ(h.scene().name(), "Game");
+}
+
+TEST(ProgrammerErrors, StopADebugBuildWithAMessage) {
+    EngineHarness h;
+    engine::GameObject* gone = nullptr;
+    h.load([&](Scene& s) { gone = &s.create("Gone"); });
+    h.scene().destroy(*gone);
+    EXPECT_DEBUG_DEATH(gone->getComponent<Probe>(), "component looked up on a removed object");
+    EXPECT_DEBUG_DEATH(h.scene().requireMainCamera(), "no main camera");
 }
 
 TEST(FrameOrder, PhysicsThenStartsThenUpdatesThenRoutines) {
