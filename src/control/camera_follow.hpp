@@ -10,10 +10,10 @@ class cameraFollow : public engine::GameBehaviour<cameraFollow> {
   public:
     static constexpr std::string_view kTypeName = "cameraFollow";
 
-    engine::GameObject* player = nullptr;
-    engine::GameObject* sun = nullptr;
-    engine::GameObject* moon = nullptr;
-    engine::GameObject* oblaciGroup = nullptr;
+    engine::ObjectRef player;
+    engine::ObjectRef sun;
+    engine::ObjectRef moon;
+    engine::ObjectRef oblaciGroup;
     float difX = 0;
     float difY = 0;
     bool follow = false;

@@ -16,17 +16,17 @@ class display : public engine::GameBehaviour<display> {
   public:
     static constexpr std::string_view kTypeName = "display";
 
-    engine::GameObject* blocksFolder = nullptr;
-    engine::GameObject* blockSenkaFolder = nullptr;
-    engine::GameObject* player = nullptr;
+    engine::ObjectRef blocksFolder;
+    engine::ObjectRef blockSenkaFolder;
+    engine::ObjectRef player;
     std::vector<engine::GameObject*> items;
     std::vector<engine::GameObject*> blocks;
     std::vector<engine::GameObject*> inventoryShortButtons;
-    engine::GameObject* invSelect = nullptr;
+    engine::ObjectRef invSelect;
     engine::SpriteId blankTrans = engine::kNoSprite;
-    engine::GameObject* longInventory = nullptr;
-    engine::GameObject* chestInventory = nullptr;
-    engine::GameObject* craftingInventory = nullptr;
+    engine::ObjectRef longInventory;
+    engine::ObjectRef chestInventory;
+    engine::ObjectRef craftingInventory;
     int globalItemSelected = 0;
     float timerWeather = 0;
     int timerCount = 0;
@@ -34,22 +34,22 @@ class display : public engine::GameBehaviour<display> {
     bool dan = true;
     int zombiesCount = 0;
     int movObjectIndex = -1;
-    engine::GameObject* movObjectButton = nullptr;
-    engine::GameObject* movObjectIndicator = nullptr;
+    engine::ObjectRef movObjectButton;
+    engine::ObjectRef movObjectIndicator;
     std::vector<engine::GameObject*> uiButtons;
-    engine::GameObject* jumpButton = nullptr;
-    engine::GameObject* pauseUI = nullptr;
-    engine::GameObject* gameEndUI = nullptr;
-    engine::GameObject* gameCompletedUI = nullptr;
-    engine::GameObject* fadeSleep = nullptr;
+    engine::ObjectRef jumpButton;
+    engine::ObjectRef pauseUI;
+    engine::ObjectRef gameEndUI;
+    engine::ObjectRef gameCompletedUI;
+    engine::ObjectRef fadeSleep;
     std::vector<engine::Text*> gameEndTextPercentage;
     std::vector<engine::Text*> gameCompletedTextPercentage;
-    engine::GameObject* bg = nullptr;
-    engine::GameObject* effects = nullptr;
+    engine::ObjectRef bg;
+    engine::ObjectRef effects;
     bool createdChestStuff = false;
     int dayCount = 0;
-    engine::Text* dayText = nullptr;
-    engine::Text* clockText = nullptr;
+    engine::Ref<engine::Text> dayText;
+    engine::Ref<engine::Text> clockText;
     int woodCountInInventory = 0;
     int psenicaCountInInventory = 0;
     int barutCountInInventory = 0;
@@ -68,16 +68,16 @@ class display : public engine::GameBehaviour<display> {
     std::vector<engine::SpriteId> swordsSprite;
     std::vector<engine::ClipPtr> soundClips;
     std::vector<engine::AudioSource*> aSource;
-    engine::GameObject* blockError = nullptr;
+    engine::ObjectRef blockError;
     std::vector<engine::GameObject*> characters;
-    engine::GameObject* selectedCharacter = nullptr;
+    engine::ObjectRef selectedCharacter;
     int middleVisinaSpawning = 0;
     bool globalSound = false;
     std::string globalGame;
     bool zoomIn = false;
     bool zoomOut = false;
     bool finished = false;
-    engine::Text* averageHouseText = nullptr;
+    engine::Ref<engine::Text> averageHouseText;
     float orthSize = 0;
 
     // Engine steps.

@@ -12,7 +12,7 @@ class chestScreen : public engine::GameBehaviour<chestScreen> {
     void update() override;
 
   private:
-    engine::GameObject* shownChest_ = nullptr;
+    engine::ObjectRef shownChest_;
 };
 
 }  // namespace game

@@ -55,7 +55,7 @@ void inventoryUI::OnButtonPressed() {
         if (auto* img = child->getComponent<engine::Image>()) icon = img->sprite;
     if (auto* sr = marker->getComponentInChildren<engine::SpriteRenderer>(true)) sr->sprite = icon;
     marker->setActive(true);
-    float size = scene().mainCamera()->getComponent<engine::Camera>()->orthographicSize;
+    float size = scene().requireMainCamera().getComponent<engine::Camera>()->orthographicSize;
     marker->setLocalScale({kMarkerScale * size, kMarkerScale * size});
 }
 
@@ -149,7 +149,7 @@ void inventoryUI::onClickShortInventory() {
 void inventoryUI::onClickLongActive() {
     display* d = display::of(scene());
     if (!d || !d->longInventory) return;
-    auto* ads = scene().mainCamera()->getComponent<admob>();
+    auto* ads = scene().requireMainCamera().getComponent<admob>();
     engine::GameObject& panel = *d->longInventory;
     if (!panel.activeSelf()) {
         d->adChance();

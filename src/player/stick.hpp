@@ -16,27 +16,27 @@ class stick : public engine::GameBehaviour<stick> {
   public:
     static constexpr std::string_view kTypeName = "stick";
 
-    engine::Joystick* joy = nullptr;
-    engine::Animator* anim = nullptr;
+    engine::Ref<engine::Joystick> joy;
+    engine::Ref<engine::Animator> anim;
     bool left = false;
     bool right = false;
     bool down = false;
     bool up = false;
     bool penjanje = false;
     bool tntButton = false;
-    engine::GameObject* tntObject = nullptr;
+    engine::ObjectRef tntObject;
     bool move = false;
     bool colGround = false;
-    engine::GameObject* chestCol = nullptr;
+    engine::ObjectRef chestCol;
     Inventory inventory;
-    engine::GameObject* healthBar = nullptr;
-    engine::GameObject* craftingInventorySelf = nullptr;
+    engine::ObjectRef healthBar;
+    engine::ObjectRef craftingInventorySelf;
     float health = 0;
     float healthMax = 0;
     bool live = false;
     bool sleep = false;
     bool attack = false;
-    engine::GameObject* bedToSleep = nullptr;
+    engine::ObjectRef bedToSleep;
     bool udaren = false;
     std::vector<engine::AudioSource*> aSource;
 

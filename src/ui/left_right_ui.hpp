@@ -12,8 +12,8 @@ namespace game {
 class leftRightUI : public engine::GameBehaviour<leftRightUI> {
   public:
     static constexpr std::string_view kTypeName = "leftRightUI";
-    engine::GameObject* color = nullptr;
-    engine::GameObject* leftButton = nullptr;
+    engine::ObjectRef color;
+    engine::ObjectRef leftButton;
     int col = 0;
 
     void start() override;

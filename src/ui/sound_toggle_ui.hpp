@@ -12,7 +12,7 @@ namespace game {
 class soundToggleUI : public engine::GameBehaviour<soundToggleUI> {
   public:
     static constexpr std::string_view kTypeName = "soundToggleUI";
-    engine::GameObject* icon = nullptr;
+    engine::ObjectRef icon;
     engine::SpriteId onSprite = -1;
     engine::SpriteId offSprite = -1;
     void start() override { refresh(); }

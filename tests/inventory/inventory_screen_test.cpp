@@ -44,7 +44,7 @@ TEST_F(InventoryScreens, CountdownShowsTheBarButNotTheLongInventory) {
     EXPECT_FALSE(d->longInventory->activeSelf());
     for (int i = 0; i < 40; ++i) {
         engine::GameObject* b = d->inventoryShortButtons[i];
-        EXPECT_EQ(b->parent(), i < 10 ? bar : d->longInventory) << i;
+        EXPECT_EQ(b->parent(), i < 10 ? bar : d->longInventory.get()) << i;
         EXPECT_EQ(b->getComponent<game::inventoryUI>()->invNumber, i);
     }
     EXPECT_EQ(d->invSelect->parent(), bar);

@@ -48,7 +48,7 @@ TEST(GameLoop, MenuToACompletedHouseAndBack) {
     ASSERT_TRUE(h.tap("backButton"));
     ASSERT_EQ(h.scene().name(), "Menu");
     h.frames(2);
-    auto* label = game::display::of(h.scene())->averageHouseText;
+    auto* label = game::display::of(h.scene())->averageHouseText.get();
     EXPECT_EQ(label->text, "1/1");
     auto swatch = h.find("colorSwatch")->getComponent<engine::Image>()->color;
     EXPECT_EQ(swatch, game::leftRightUI::colour(3));

@@ -92,7 +92,7 @@ TEST(ShadowBlocks, ReturnColWantsTheRightKind) {
 
 TEST(ShadowBlocks, BlinkFlipsEveryThreeSecondsUntilFinished) {
     Shadowed w;
-    auto* folder = w.d->blockSenkaFolder;
+    auto* folder = w.d->blockSenkaFolder.get();
     ASSERT_TRUE(folder->activeSelf());
     w.h.seconds(2.9);
     EXPECT_TRUE(folder->activeSelf());
