@@ -5,6 +5,10 @@
 
 namespace game {
 
+admob::~admob() {
+    if (bannerShown_) HideBanner();
+}
+
 AdSdk* admob::sdk() const {
     return engine().service<AdSdk>();
 }
@@ -57,11 +61,15 @@ void admob::loadNewAd() {
 }
 
 void admob::ShowBanner() {
-    if (canContinue) sdk()->showBanner(bannerView);
+    if (!canContinue) return;
+    sdk()->showBanner(bannerView);
+    bannerShown_ = true;
 }
 
 void admob::HideBanner() {
-    if (canContinue) sdk()->hideBanner(bannerView);
+    if (!canContinue) return;
+    sdk()->hideBanner(bannerView);
+    bannerShown_ = false;
 }
 
 void admob::showInit() {

@@ -18,6 +18,11 @@ class admob : public engine::GameBehaviour<admob> {
 
     static constexpr float kReloadDelay = 2.0f;
 
+    // A native banner outlives the scene that showed it: leaving the game with the long
+    // inventory open must not leave it over the menu. Scene unloading frees components without
+    // disabling them, so this is the one place that sees every way out of the game.
+    ~admob() override;
+
     void start() override;
     void update() override;
     void RequestBanner();
@@ -31,6 +36,7 @@ class admob : public engine::GameBehaviour<admob> {
 
   private:
     AdSdk* sdk() const;
+    bool bannerShown_ = false;
 };
 
 }  // namespace game

@@ -83,10 +83,14 @@ int run(const Options& o) {
     art::SoundBank sounds = art::buildSounds();
 
     std::unique_ptr<engine::Backend> backend;
-    if (o.headless)
+    platform::SdlBackend* window = nullptr;
+    if (o.headless) {
         backend = std::make_unique<platform::HeadlessBackend>(atlas, o.fps);
-    else
-        backend = std::make_unique<platform::SdlBackend>(atlas, "Blockhouse");
+    } else {
+        auto sdl = std::make_unique<platform::SdlBackend>(atlas, "Blockhouse");
+        window = sdl.get();
+        backend = std::move(sdl);
+    }
 
     engine::Engine engine(*backend, atlas, settings);
     engine.platform.name = o.platform;
@@ -133,6 +137,8 @@ int run(const Options& o) {
     while (!o.frames || frame < *o.frames) {
         runner.beforeFrame(frame);
         if (runner.quitRequested()) break;
+        // The game may set the target at any scene load; the headless clock keeps its --fps.
+        if (window) window->setTargetFrameRate(engine.platform.targetFrameRate);
         if (!engine.frame()) break;
         ++frame;
     }

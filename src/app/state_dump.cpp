@@ -125,10 +125,8 @@ json dumpState(engine::Engine& e, const DumpExtension& extend) {
             pl["scaleX"] = o->localScale().x;
             pl["scaleY"] = o->localScale().y;
             pl["stick"] = componentFields(*stick);
-            if (auto* inv = o->componentByName("Inventory"))
-                pl["inventory"] = componentFields(*inv);
-            else if (pl["stick"].contains("inventory"))  // the record is a plain member of stick
-                pl["inventory"] = pl["stick"]["inventory"];
+            // The inventory record is a plain member of stick, dumped with its fields.
+            if (pl["stick"].contains("inventory")) pl["inventory"] = pl["stick"]["inventory"];
             d["player"] = pl;
             break;
         }

@@ -47,7 +47,8 @@ inline constexpr std::array<Material, 80> kMaterials{{
     {15, "egg", kTagFood, Shape::Trigger, 15},
     {16, "wood2", kTagBlock, Shape::Solid},
     {17, "door", "", Shape::Trigger},
-    {18, "carrot", kTagFood, Shape::Trigger, 20},
+    // A crop first: the food tag would keep it from being planted. Eating goes by name.
+    {18, "carrot", "", Shape::Trigger, 20},
     {19, "psenica", "", Shape::Trigger},
     {20, "glass", kTagBlock, Shape::Solid},
     {21, "merdevine", "", Shape::Trigger},

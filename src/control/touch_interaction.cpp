@@ -44,7 +44,6 @@ constexpr int kSoundBroken = 3;
 constexpr int kSoundChicken = 11;
 constexpr int kSoundSheep = 17;
 constexpr int kSoundPig = 18;
-constexpr int kKeyboardLimit = 20;
 constexpr const char* kPlaceError = "You can't place block on that position";
 
 // What breaking an object gives: its instance name and the item number thrown out.
@@ -186,11 +185,7 @@ void placeOnBlock(TouchContext& c, const GameObject& t, Vec2 cell) {
     if (below->tag != kTagBlock) return;
     GameObject& copy = placeCopy(c, t, {cell.x, cell.y, 0});
     if (copy.name == "sign(Clone)")
-        if (auto* s = copy.getComponent<sign>()) {
-            engine::TextKeyboard& keyboard = c.scene.engine().keyboard;
-            keyboard.open(s->text, kKeyboardLimit);
-            s->key = &keyboard;
-        }
+        if (auto* s = copy.getComponent<sign>()) s->openKeyboard(c.scene.engine().keyboard);
     c.d.playSound(kSoundPlaced);
 }
 

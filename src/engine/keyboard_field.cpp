@@ -26,12 +26,13 @@ GameObject& KeyboardField::build(Scene& s) {
     GameObject& root = s.create("keyboardField");
     root.addComponent<Canvas>().sortingOrder = 2000;
     GameObject& shade = box(s, "keyboardShade", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-    shade.addComponent<Image>(kNoSprite, kShade);
+    // Drawn over the scene but not in the way: a touch elsewhere still reaches the game.
+    shade.addComponent<Image>(kNoSprite, kShade).raycastTarget = false;
     // A strip across the middle 70% of the screen, near the top, above where a phone's own
     // keyboard would rise.
     GameObject& field =
         box(s, "keyboardStrip", shade, {0.15f, 1}, {0.85f, 1}, {0.5f, 1}, {0, -86}, {0, 70});
-    field.addComponent<Image>(kNoSprite, kPaper);
+    field.addComponent<Image>(kNoSprite, kPaper).raycastTarget = false;
     GameObject& text = box(s, "keyboardText", field, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-32, 0});
     auto& t = text.addComponent<Text>("", kFontSize);
     t.align = TextAlign::Left;

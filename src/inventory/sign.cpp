@@ -1,6 +1,18 @@
 #include "inventory/sign.hpp"
 
+#include "engine/scene.hpp"
+
 namespace game {
+
+void sign::openKeyboard(engine::TextKeyboard& keyboard) {
+    for (engine::GameObject* o : scene().worldObjects()) {
+        if (!o->live()) continue;
+        sign* other = o->getComponent<sign>();
+        if (other && other != this && other->key == &keyboard) other->keepTypedLine();
+    }
+    keyboard.open(text, kMaxCharacters);
+    key = &keyboard;
+}
 
 void sign::update() {
     if (!key) return;
@@ -9,8 +21,20 @@ void sign::update() {
         st != engine::KeyboardStatus::LostFocus)
         return;
     // Whatever way the keyboard closed, the typed line stays on the sign.
+    engine::TextKeyboard* keyboard = key;
+    keepTypedLine();
+    keyboard->hide();
+}
+
+void sign::onDisable() {
+    if (!key) return;
+    engine::TextKeyboard* keyboard = key;
+    key = nullptr;
+    keyboard->hide();
+}
+
+void sign::keepTypedLine() {
     if (engine::TextMesh* shown = shownText()) shown->text = key->text();
-    key->hide();
     key = nullptr;
 }
 

@@ -101,8 +101,7 @@ void stick::fixedUpdate() {
     }
 }
 
-// The rest of the character's contacts (chests, ladders, TNT, the deadly zone) come with their
-// own rules; this is only what jumping needs.
+// Standing on a block is what lets the character jump.
 void stick::onTriggerStay(engine::GameObject& other) {
     if (other.tag == kBlockTag) colGround = true;
 }

@@ -90,7 +90,7 @@ constexpr Placed kPlaced[] = {
     {"dirt", 9, 3},       {"dirt", 10, 3},      {"dirt", 11, 3},       {"dirt", 10, 4},
     {"granaDead", 11, 4}, {"grassSnow", -9, 3}, {"grassSnow", -10, 3}, {"grassSnow", -11, 3},
 };
-// Over the generated grass tufts that may share their cells.
+// Over the generated world around them; the generator leaves their cells free of tufts.
 constexpr int kPlacedOrder = 1;
 
 GameObject& extraTemplate(engine::Scene& s, const GameAssets& a, const std::string& name,

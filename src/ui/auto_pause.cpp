@@ -17,14 +17,14 @@ bool autoPause::playing() const {
 void autoPause::update() {
     const auto& raw = engine().input.raw();
     if (raw.focusLost && playing()) {
-        button->onClickPause();
+        button->pauseGame();
         return;
     }
     bool typed = typedLastFrame_;
     typedLastFrame_ = engine().keyboard.active();
     if (!engine::pressed(raw, engine::Key::Escape) || typed || typedLastFrame_) return;
     if (playing())
-        button->onClickPause();
+        button->pauseGame();
     else if (resume && resume->gameObject().live())
         resume->OnClickContinue();
 }

@@ -8,8 +8,8 @@
 
 namespace game {
 
-// Addition: leaving the app or the window mid-game pauses it, as the pause button would;
-// Escape on desktop pauses and continues.
+// Addition: leaving the app or the window mid-game pauses it, as the pause button would but
+// without the button's ad chance; Escape on desktop pauses and continues.
 class autoPause : public engine::GameBehaviour<autoPause> {
   public:
     static constexpr std::string_view kTypeName = "autoPause";

@@ -38,10 +38,6 @@ void menuButtonUI::HowToPlay() {
     if (howTo) howTo->setActive(true);
 }
 
-void menuButtonUI::ExitTutorial() {
-    if (auto* p = gameObject().parent()) p->setActive(false);
-}
-
 void menuButtonUI::exitGame() {
     engine().platform.quit();
 }

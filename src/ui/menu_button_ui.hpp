@@ -21,7 +21,6 @@ class menuButtonUI : public engine::GameBehaviour<menuButtonUI> {
     void newGame();
     void loadGame();
     void HowToPlay();
-    void ExitTutorial();
     void exitGame();
     void onClickYes();
     void onClickNo();

@@ -6,8 +6,12 @@
 namespace game {
 
 void pauseButton::onClickPause() {
+    if (display* d = display::of(scene())) d->adChance();
+    pauseGame();
+}
+
+void pauseButton::pauseGame() {
     display* d = display::of(scene());
-    if (d) d->adChance();
     if (d && d->pauseUI) d->pauseUI->setActive(true);
     if (pauseButton2) pauseButton2->setActive(true);
     if (dayCount) dayCount->setActive(false);

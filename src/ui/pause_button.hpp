@@ -12,6 +12,9 @@ class pauseButton : public engine::GameBehaviour<pauseButton> {
     engine::GameObject* pauseButton2 = nullptr;
     engine::GameObject* dayCount = nullptr;
     void onClickPause();
+    // The pause itself, without the tap's ad chance: a pause the player did not tap for (the
+    // app going to the background) must not bring up an interstitial.
+    void pauseGame();
     void fields(engine::Fields& f) const override;
 };
 

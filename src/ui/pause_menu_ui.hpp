@@ -9,7 +9,6 @@ namespace game {
 class PauseMenuUI : public engine::GameBehaviour<PauseMenuUI> {
   public:
     static constexpr std::string_view kTypeName = "PauseMenuUI";
-    engine::GameObject* savingBlock = nullptr;
     engine::GameObject* pauseButton = nullptr;
     engine::GameObject* dayCount = nullptr;
     engine::GameObject* backButtonPause = nullptr;

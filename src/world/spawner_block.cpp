@@ -22,6 +22,14 @@ constexpr int kTuftOdds = 3;  // one column in three
 constexpr int kShadowSortOrder = -40;
 constexpr float kShadowAlpha = 0.6f;
 constexpr const char* kSurfaceName = "grassNotCollect(Clone)";
+
+// The scene's own blocks stand on the surface too: a tuft in the same cell would make a touch
+// there hit whichever of the two comes first.
+bool blockStandsAt(engine::Physics& physics, engine::Vec2 at) {
+    for (const auto& hit : physics.overlapPointAll(at))
+        if (hit.object && hit.object->tag == kTagBlock) return true;
+    return false;
+}
 }  // namespace
 
 void SpawnerBlock::awake() {
@@ -59,8 +67,10 @@ void SpawnerBlock::buildTerrain(display& d) {
                 break;
             }
         }
-        if (engine().random.range(0, kTuftOdds) == 0)
-            placeBlock(d, kind::trava, x, static_cast<float>(visinaKreiranja + 1) * kCell);
+        float tuftY = static_cast<float>(visinaKreiranja + 1) * kCell;
+        if (engine().random.range(0, kTuftOdds) == 0 &&
+            !blockStandsAt(scene().physics(), {x, tuftY}))
+            placeBlock(d, kind::trava, x, tuftY);
     }
 }
 

@@ -117,3 +117,55 @@ TEST(Ads, EveryTapIsAtMostOneAd) {
     ASSERT_TRUE(g.h.tap("backButton"));  // no ad pending now: nothing shown
     EXPECT_EQ(count(g.h.ads(), "showInterstitial"), 1);
 }
+
+TEST(Ads, PausingByItselfOffersNoAd) {
+    // Leaving the app or pressing Escape pauses the game, but an ad as the app goes to the
+    // background is what neither players nor ad networks accept.
+    struct Case {
+        const char* label;
+        void (*press)(engine::InputFrame&);
+    };
+    const Case cases[] = {
+        {"focus lost", [](engine::InputFrame& f) { f.focusLost = true; }},
+        {"escape",
+         [](engine::InputFrame& f) {
+             f.keysPressed[static_cast<int>(engine::Key::Escape)] = true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Game g("android");
+        g.h.ads().forceLoaded(true);
+        g.h.seconds(4.5);  // past the countdown
+        g.d->adReady = true;
+        auto hook = g.h.engine().inputHook;
+        g.h.engine().inputHook = [&](engine::InputFrame& f) {
+            hook(f);
+            c.press(f);
+        };
+        g.h.frames(1);
+        g.h.engine().inputHook = hook;
+        EXPECT_FLOAT_EQ(g.h.engine().time.timeScale, 0.0f);
+        EXPECT_TRUE(g.d->pauseUI->activeSelf());
+        EXPECT_EQ(count(g.h.ads(), "showInterstitial"), 0);
+        EXPECT_TRUE(g.d->adReady);
+    }
+}
+
+TEST(Ads, LeavingTheGameWithTheBagOpenHidesTheBanner) {
+    Game g("android");
+    g.h.seconds(4.5);
+    ASSERT_TRUE(g.h.tap("inventoryButton"));
+    ASSERT_TRUE(g.h.ads().bannerShowing());
+    ASSERT_TRUE(g.h.tap("pauseButton"));
+    ASSERT_TRUE(g.h.tap("backButton"));
+    g.h.frames(1);
+    ASSERT_EQ(g.h.scene().name(), "Menu");
+    const auto& calls = g.h.ads().calls();
+    std::vector<std::string> banner;
+    for (const auto& c : calls)
+        if (c.call == "showBanner" || c.call == "hideBanner") banner.push_back(c.call);
+    ASSERT_FALSE(banner.empty());
+    EXPECT_EQ(banner.back(), "hideBanner");
+    EXPECT_FALSE(g.h.ads().bannerShowing());
+}

@@ -84,7 +84,6 @@ TEST(TouchPlace, EmptyFoodAndWeaponSlotsDoNothingSilently) {
         {"empty wool slot", kind::wool, 0},
         {"egg", kind::egg, 5},
         {"bread", kind::bread, 1},
-        {"carrot is food too", kind::carrot, 1},
         {"wooden sword", kind::woodSword, 1},
         {"stone sword", kind::stoneSword, 1},
     };
@@ -113,6 +112,10 @@ TEST(TouchPlace, PlantsAndDoorsNeedTheirSupport) {
     const Case cases[] = {
         {"sapling on grass", kind::grana, kind::grass, "", Placed},
         {"sapling on dirt", kind::grana, kind::grass, "dirt(Clone)", Placed},
+        {"carrot on grass", kind::carrot, kind::grass, "", Placed},
+        {"carrot on dirt", kind::carrot, kind::grass, "dirt(Clone)", Placed},
+        {"carrot on sand", kind::carrot, kind::sand, "", Message},
+        {"carrot in the air", kind::carrot, -1, "", Message},
         {"wheat on grass", kind::psenica, kind::grass, "", Placed},
         {"wheat on dirt", kind::psenica, kind::grass, "dirt(Clone)", Placed},
         {"sapling on snow", kind::grana, kind::grass, "grassSnow(Clone)", Message},
@@ -154,6 +157,18 @@ TEST(TouchPlace, PlantsAndDoorsNeedTheirSupport) {
             EXPECT_EQ(text->text, "You can't place block on that position");
         }
     }
+}
+
+TEST(TouchPlace, ACarrotIsPlantedAndStaysFood) {
+    TouchWorld w;
+    w.put(kind::grass, kX, kY - at(1));
+    w.select(kind::carrot);
+    w.touch(kX, kY);
+    EXPECT_NE(w.inCell(cloneOf(kind::carrot), kX, kY), nullptr);
+    // Still selected, it can be eaten: the eat button goes by the item's name.
+    w.d->setActiveUIButtons();
+    EXPECT_TRUE(w.d->uiButtons[0]->activeSelf());
+    EXPECT_FALSE(w.d->uiButtons[4]->activeSelf());
 }
 
 TEST(TouchPlace, SupportLooksIntoTheCellBelowOnly) {

@@ -197,6 +197,40 @@ TEST(Sign, ClosingTheKeyboardAnyWayKeepsTheText) {
     }
 }
 
+TEST(Sign, ANewSignTakesTheKeyboardAndTheFirstKeepsItsLine) {
+    TouchWorld w;
+    auto& first = placeSign(w);
+    auto& kb = w.h.engine().keyboard;
+    kb.type("Barn");
+    w.h.frames(1);
+    // On a phone the world stays touchable above the keyboard: a second sign is placed while the
+    // first is still typing, and opens the keyboard as placing does.
+    auto& second = *w.put(kind::sign, kX - at(2), kY).getComponent<game::sign>();
+    second.openKeyboard(kb);
+    EXPECT_EQ(shown(first), "Barn");
+    EXPECT_EQ(first.key, nullptr);
+    EXPECT_TRUE(kb.active());
+    EXPECT_EQ(kb.text(), "");
+    kb.type("Farm");
+    kb.submit();
+    w.h.frames(1);
+    EXPECT_EQ(shown(first), "Barn");
+    EXPECT_EQ(shown(second), "Farm");
+    EXPECT_EQ(second.key, nullptr);
+}
+
+TEST(Sign, BrokenWhileTypingClosesTheKeyboard) {
+    TouchWorld w;
+    auto& s = placeSign(w);
+    auto& kb = w.h.engine().keyboard;
+    kb.type("Ba");
+    w.h.frames(1);
+    ASSERT_TRUE(kb.active());
+    w.h.scene().destroy(s.gameObject());
+    w.h.frames(2);
+    EXPECT_FALSE(kb.active()) << "no keyboard left open for a sign that is gone";
+}
+
 TEST(Sign, ShowsAtMostTwentyCharacters) {
     TouchWorld w;
     auto& s = placeSign(w);

@@ -262,20 +262,30 @@ TEST_F(SdlBackendTest, TextInputSwitchesOnAndOff) {
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
-TEST_F(SdlBackendTest, ClockAndPresent) {
-    EXPECT_DOUBLE_EQ(backend->frameSeconds(), 1.0 / 60);  // first frame: one nominal frame
+TEST_F(SdlBackendTest, ClockAndPresentFollowTheTargetFrameRate) {
+    struct Case {
+        int target;  // as the game sets it; -1: never set
+        int fps;
+    };
     engine::DrawList list;
     engine::DrawCmd d;
     d.sprite = atlas.find("red");
     d.rect = {0, 0, 100, 100};
     list.cmds.push_back(d);
-    backend->present(list);
-    backend->present(list);
-    backend->present(list);
-    // Presenting is capped at 60 per second, so three presents take at least two frames.
-    const double elapsed = backend->frameSeconds();
-    EXPECT_GT(elapsed, 1.8 / 60);
-    EXPECT_LT(elapsed, 1.0);
+    for (Case c : {Case{-1, 60}, Case{30, 30}, Case{120, 120}}) {
+        SCOPED_TRACE(c.target);
+        platform::SdlBackend window(atlas, "pacing");
+        window.setTargetFrameRate(c.target);
+        EXPECT_DOUBLE_EQ(window.frameSeconds(), 1.0 / c.fps);  // first frame: one nominal frame
+        window.present(list);
+        window.present(list);
+        window.present(list);
+        // Presenting is paced to the target, so three presents take about two frames (less
+        // up to a millisecond a frame that the sleep leaves out).
+        const double elapsed = window.frameSeconds();
+        EXPECT_GT(elapsed, 1.5 / c.fps);
+        EXPECT_LT(elapsed, 1.0);
+    }
 }
 
 TEST_F(SdlBackendTest, ScreenshotRendersOffscreen) {

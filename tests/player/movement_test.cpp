@@ -372,3 +372,29 @@ TEST(MovementStart, CharacterStartsAliveAndIdle) {
     EXPECT_NE(s->anim, nullptr);
     EXPECT_EQ(s->anim->currentState(), "idle");
 }
+
+namespace player_testing {
+namespace {
+
+// Done hides the joystick: a character steered until then stops, as if the player had let go.
+class ControlsHidden : public PlayerScene {};
+
+TEST_F(ControlsHidden, AtDoneTheCharacterStopsThoughTheStickWasHeld) {
+    h.seconds(4.5);  // the countdown is over and the stick is shown
+    standAt(0);
+    h.engine().input.scriptedAxes = engine::Vec2{1, 0};
+    h.seconds(0.5);
+    ASSERT_TRUE(s->move);
+    ASSERT_GT(rb->velocity().x, 1.0f);
+    ASSERT_TRUE(h.tap("doneButton"));
+    h.frames(3);
+    EXPECT_FALSE(s->joy->gameObject().activeInHierarchy());
+    EXPECT_EQ(s->joy->Horizontal(), 0.0f);
+    EXPECT_FALSE(s->move);
+    float x = player->position().x;
+    h.frames(30);
+    EXPECT_NEAR(player->position().x, x, 0.01f) << "no running on after the challenge";
+}
+
+}  // namespace
+}  // namespace player_testing

@@ -167,3 +167,27 @@ TEST(Terrain, SeedsPickEveryBlueprintSometimes) {
     }
     EXPECT_EQ(seen.size(), 13u);
 }
+
+TEST(Terrain, NoTuftGrowsWhereTheSceneHasABlock) {
+    // The scene's own dirt and snow stand on the surface row's top, where tufts grow: one cell
+    // holds one of them, never both, or a touch there could hit either.
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        GameHarness h(seed);
+        h.load("Staza1");
+        auto* d = game::display::of(h.scene());
+        std::set<std::pair<int, int>> tufts;
+        for (auto* b : d->blocksFolder->children())
+            if (b->name == nameOf(game::kind::trava)) tufts.insert({columnOf(*b), rowOf(*b)});
+        auto* placed = h.find("sceneBlocks");
+        ASSERT_NE(placed, nullptr);
+        int blocks = 0;
+        for (auto* b : placed->children()) {
+            if (b->name != "dirt(Clone)" && b->name != "grassSnow(Clone)") continue;
+            ++blocks;
+            EXPECT_FALSE(tufts.count({columnOf(*b), rowOf(*b)}))
+                << b->name << " at " << columnOf(*b) << ", " << rowOf(*b);
+        }
+        EXPECT_GT(blocks, 0);
+    }
+}

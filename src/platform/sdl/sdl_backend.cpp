@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/sdl/frame_pacing.hpp"
 #include "platform/sdl/offscreen.hpp"
 #include "platform/sdl/painter.hpp"
 
@@ -300,7 +301,7 @@ void SdlBackend::pollInput(engine::InputFrame& frame) {
 double SdlBackend::frameSeconds() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double seconds =
-        lastFrame_ == 0 ? 1.0 / kMaxFps
+        lastFrame_ == 0 ? frameBudget(targetFrameRate_)
                         : static_cast<double>(now - lastFrame_) / static_cast<double>(frequency_);
     lastFrame_ = now;
     return seconds;
@@ -310,16 +311,14 @@ void SdlBackend::present(const engine::DrawList& list) {
     painter_->paint(list);
     SDL_RenderPresent(renderer_.get());
 
-    // Without vsync, or on a screen faster than 60 Hz, wait out the rest of the frame: the
-    // game's timing was tuned at 60 fps. With vsync at 60 Hz or less the swap already paces
-    // the loop, and sleeping as well could miss a vertical blank.
+    // Without vsync, or on a screen faster than the target, wait out the rest of the frame.
     SDL_DisplayMode mode;
     const int refresh = SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 ? mode.refresh_rate : 0;
-    if (vsync_ && refresh > 0 && refresh <= kMaxFps + 1) {
+    if (vsyncPaces(vsync_, refresh, targetFrameRate_)) {
         nextPresent_ = 0;
         return;
     }
-    const Uint64 period = frequency_ / kMaxFps;
+    const Uint64 period = frequency_ / static_cast<Uint64>(pacedFps(targetFrameRate_));
     const Uint64 now = SDL_GetPerformanceCounter();
     if (nextPresent_ == 0 || now > nextPresent_ + period) {
         nextPresent_ = now + period;  // first frame, or far behind: do not race to catch up

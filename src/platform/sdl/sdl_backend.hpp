@@ -1,6 +1,7 @@
 #pragma once
 // The desktop (and phone) backend: an SDL window with a renderer, events turned into the
-// engine's raw input, a frame clock capped at 60 fps, the mixer and the system browser.
+// engine's raw input, a frame clock paced to the target frame rate, the mixer and the system
+// browser.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,7 +22,6 @@ class SdlBackend : public engine::Backend {
   public:
     static constexpr int kWindowWidth = 1280;
     static constexpr int kWindowHeight = 720;
-    static constexpr int kMaxFps = 60;
     static constexpr float kStickDeadZone = 0.2f;
 
     // Throws std::runtime_error when no window or renderer can be made.
@@ -37,6 +37,9 @@ class SdlBackend : public engine::Backend {
     bool openUrl(const std::string& url) override;
     void setTextInput(bool on) override;
     bool screenshot(const engine::DrawList& list, const std::string& path) override;
+
+    // Frames per second to pace to; 0 or less: 60 (see frame_pacing.hpp).
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
     bool vsync() const { return vsync_; }
     bool audioOpen() const { return mixer_ && mixer_->isOpen(); }
@@ -79,6 +82,7 @@ class SdlBackend : public engine::Backend {
     ControllerPtr controller_;
     SDL_JoystickID controllerId_ = -1;
     bool vsync_ = false;
+    int targetFrameRate_ = -1;
 
     std::map<std::int64_t, Pointer> pointers_;
     bool keys_[static_cast<int>(engine::Key::Count)] = {};
