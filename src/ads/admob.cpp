@@ -1,6 +1,6 @@
 #include "ads/admob.hpp"
 
-#include "control/config.hpp"
+#include "base/config.hpp"
 #include "engine/engine.hpp"
 
 namespace game {

@@ -3,8 +3,9 @@
 
 #include <cmath>
 
+#include "base/numbers.hpp"
+#include "base/settings_keys.hpp"
 #include "control/display.hpp"
-#include "control/game_settings.hpp"
 #include "engine/engine.hpp"
 #include "player/stick.hpp"
 #include "world/block_senka_checker.hpp"
@@ -70,12 +71,12 @@ void display::CheckFinish() {
 
 void display::setActiveUIButtons() {
     auto* s = player ? player->getComponent<stick>() : nullptr;
-    if (!s || uiButtons.size() < 5 || globalItemSelected < 0 ||
+    if (!s || uiButtons.size() < action::kCount || globalItemSelected < 0 ||
         globalItemSelected >= Inventory::kSlots)
         return;
     const std::string& name = s->inventory.itemName[static_cast<std::size_t>(globalItemSelected)];
-    engine::GameObject* eat = uiButtons[0];
-    engine::GameObject* attack = uiButtons[4];
+    engine::GameObject* eat = uiButtons[action::eat];
+    engine::GameObject* attack = uiButtons[action::attack];
     if (name == "apple" || name == "carrot" || name == "chickenEat" || name == "appleGolden" ||
         name == "bread") {
         eat->setActive(true);

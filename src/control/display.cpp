@@ -1,9 +1,10 @@
 #include "control/display.hpp"
 
 #include "ads/admob.hpp"
+#include "base/config.hpp"
+#include "base/grid.hpp"
+#include "base/settings_keys.hpp"
 #include "control/camera_follow.hpp"
-#include "control/config.hpp"
-#include "control/game_settings.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 
@@ -13,7 +14,6 @@ namespace {
 constexpr float kZoomSpeed = 0.075f;
 constexpr float kMinSize = 4.0f;
 constexpr float kMaxSize = 10.0f;
-constexpr float kCell = 1.6f;
 constexpr float kStartHeight = 3.2f;  // two cells above the surface block's centre
 constexpr int kTargetFrameRate = 60;
 }  // namespace

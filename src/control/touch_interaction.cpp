@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
+#include "base/grid.hpp"
+#include "base/numbers.hpp"
+#include "base/world_block.hpp"
 #include "control/display.hpp"
 #include "engine/animator.hpp"
 #include "engine/engine.hpp"
@@ -24,7 +27,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kCell = 1.6f;
 constexpr float kBreakReach = 3.3f;
 constexpr float kPlaceReach = 4.0f;
 constexpr float kDropOffset = -0.3f;
@@ -39,11 +41,6 @@ constexpr float kConnectorOffset = 0.8f;
 constexpr float kFenceDepth = -5.0f;
 constexpr float kBedLength = 1.6f;
 constexpr float kBedClearance = 0.2f;
-constexpr int kSoundPlaced = 2;
-constexpr int kSoundBroken = 3;
-constexpr int kSoundChicken = 11;
-constexpr int kSoundSheep = 17;
-constexpr int kSoundPig = 18;
 constexpr const char* kPlaceError = "You can't place block on that position";
 
 // What breaking an object gives: its instance name and the item number thrown out.
@@ -150,9 +147,7 @@ struct TouchContext {
 // ---- Placing ----
 
 GameObject& placeCopy(TouchContext& c, const GameObject& t, Vec3 at) {
-    GameObject& copy = c.scene.instantiate(t, at, c.d.blocksFolder);
-    copy.setActive(true);
-    return copy;
+    return placeWorldBlock(c.scene, t, {at.x, at.y}, c.d.blocksFolder, {}, at.z);
 }
 
 void showPlaceError(display& d) {
@@ -169,7 +164,7 @@ void placePlant(TouchContext& c, const GameObject& t, Vec2 cell,
     GameObject* below = probe(c, {cell.x, cell.y - kSupportDepth}, kSmallProbe);
     if (below && isOneOf(below->name, grounds)) {
         placeCopy(c, t, {cell.x, cell.y, 0});
-        c.d.playSound(kSoundPlaced);
+        c.d.playSound(sound::placed);
     } else {
         showPlaceError(c.d);
     }
@@ -186,7 +181,7 @@ void placeOnBlock(TouchContext& c, const GameObject& t, Vec2 cell) {
     GameObject& copy = placeCopy(c, t, {cell.x, cell.y, 0});
     if (copy.name == "sign(Clone)")
         if (auto* s = copy.getComponent<sign>()) s->openKeyboard(c.scene.engine().keyboard);
-    c.d.playSound(kSoundPlaced);
+    c.d.playSound(sound::placed);
 }
 
 // A post joins the posts of its kind beside it with connectors.
@@ -207,7 +202,7 @@ void placeFence(TouchContext& c, const GameObject& t, Vec2 cell, std::string_vie
     const GameObject& connector = *c.d.blocks[static_cast<std::size_t>(connectorKind)];
     if (right) placeCopy(c, connector, {cell.x + kConnectorOffset, cell.y, 0});
     if (left) placeCopy(c, connector, {cell.x - kConnectorOffset, cell.y, 0});
-    c.d.playSound(kSoundPlaced);
+    c.d.playSound(sound::placed);
 }
 
 // A bed needs a floor and a free second cell on the side away from the player.
@@ -226,22 +221,21 @@ void placeBed(TouchContext& c, const GameObject& t, Vec2 cell) {
     if (floor->tag != kTagBlock) return;
     GameObject& copy = placeCopy(c, t, {cell.x, cell.y, 0});
     if (copy.position().x < me.x) mirror(copy);
-    c.d.playSound(kSoundPlaced);
+    c.d.playSound(sound::placed);
 }
 
 // Everything else goes in as it is, and never pushes anyone: its colliders become triggers.
 void placeOrdinary(TouchContext& c, const GameObject& t, Vec2 cell) {
-    GameObject& copy = c.scene.instantiate(t, {cell.x, cell.y, 0});
-    if (copy.name == "chest(Clone)") {
-        if (auto* ch = copy.getComponent<chest>()) ch->resetItems();
-    } else if (isOneOf(copy.name, {"stepenice(Clone)", "stepeniceStone(Clone)",
-                                   "stepeniceWhite(Clone)", "stepeniceBlack(Clone)"}) &&
-               copy.position().x > c.playerPos().x) {
-        mirror(copy);
-    }
-    c.d.playSound(kSoundPlaced);
-    copy.setParent(c.d.blocksFolder);
-    copy.setActive(true);
+    GameObject& copy = placeWorldBlock(c.scene, t, cell, c.d.blocksFolder, [&](GameObject& b) {
+        if (b.name == "chest(Clone)") {
+            if (auto* ch = b.getComponent<chest>()) ch->resetItems();
+        } else if (isOneOf(b.name, {"stepenice(Clone)", "stepeniceStone(Clone)",
+                                    "stepeniceWhite(Clone)", "stepeniceBlack(Clone)"}) &&
+                   b.position().x > c.playerPos().x) {
+            mirror(b);
+        }
+    });
+    c.d.playSound(sound::placed);
     for (auto* col : copy.getComponents<engine::Collider>()) col->setTrigger(true);
 }
 
@@ -314,10 +308,10 @@ bool ripe(const GameObject& crop) {
 }
 
 int breakSound(std::string_view name) {
-    if (name == "chicken(Clone)") return kSoundChicken;
-    if (name == "pig(Clone)") return kSoundPig;
-    if (name == "sheep(Clone)") return kSoundSheep;
-    return kSoundBroken;
+    if (name == "chicken(Clone)") return sound::chickenTouched;
+    if (name == "pig(Clone)") return sound::pigTouched;
+    if (name == "sheep(Clone)") return sound::sheep;
+    return sound::broken;
 }
 
 void breakObject(TouchContext& c, GameObject& h) {
@@ -366,8 +360,7 @@ void breakObject(TouchContext& c, GameObject& h) {
 }  // namespace
 
 Vec2 display::cellOf(Vec2 worldPoint) {
-    return {engine::roundHalfEven(worldPoint.x / kCell) * kCell,
-            engine::roundHalfEven(worldPoint.y / kCell) * kCell};
+    return snapToCell(worldPoint);
 }
 
 void display::touchStep() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/settings_keys.hpp"
 #include "control/display.hpp"
-#include "control/game_settings.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
+#include "base/numbers.hpp"
 #include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
@@ -15,7 +16,6 @@ namespace game {
 namespace {
 
 constexpr float kStartHealth = 100.0f;
-constexpr int kPickupSound = 12;
 constexpr float kDropSpeedX = 5.0f;
 constexpr float kDropSpeedY = -10.0f;
 constexpr std::string_view kBlockTag = "block";
@@ -201,8 +201,8 @@ bool stick::inputItemInInventory(const std::string&, int, bool soundPlay) {
     // The pickup sound plays whatever the sound setting; the slots never change.
     display* d = display::of(scene());
     if (soundPlay && d && aSource.size() > 1 &&
-        kPickupSound < static_cast<int>(d->soundClips.size())) {
-        aSource[1]->clip = d->soundClips[at(kPickupSound)];
+        sound::pickup < static_cast<int>(d->soundClips.size())) {
+        aSource[1]->clip = d->soundClips[at(sound::pickup)];
         aSource[1]->Play();
     }
     return true;

@@ -1,7 +1,8 @@
 // Components and shapes that block templates carry by their kind.
 #include <string>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
+#include "base/grid.hpp"
 #include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
@@ -18,7 +19,6 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kCell = 1.6f;
 constexpr int kGrowthStages = 4;
 constexpr float kSignTextSize = 0.42f;  // world units: 20 characters span about three cells
 constexpr float kSignTextLift = 0.25f;  // on the board, above the post

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "scenes/game_scene.hpp"

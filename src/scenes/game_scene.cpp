@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "ads/admob.hpp"
+#include "base/settings_keys.hpp"
 #include "control/camera_follow.hpp"
 #include "control/display.hpp"
-#include "control/game_settings.hpp"
 #include "control/zoom_button.hpp"
 #include "engine/audio.hpp"
 #include "engine/engine.hpp"

@@ -2,8 +2,8 @@
 // how-to-play panel, new-game confirmation, sound switch.
 #include <fmt/format.h>
 
+#include "base/settings_keys.hpp"
 #include "control/display.hpp"
-#include "control/game_settings.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "scenes/character_look.hpp"
@@ -38,7 +38,7 @@ class menuCharacterArt : public engine::Behaviour<menuCharacterArt> {
             img->sprite = engine().sprite(characterSprite(character, colour, "idle"));
     }
 
-private:
+  private:
     int shown_ = 0;  // the colour the picture shows
 };
 

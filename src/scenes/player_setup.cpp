@@ -3,8 +3,9 @@
 
 #include <memory>
 
+#include "base/layers.hpp"
+#include "base/settings_keys.hpp"
 #include "control/display.hpp"
-#include "control/game_settings.hpp"
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/physics.hpp"
@@ -14,7 +15,6 @@
 #include "player/stick_controls.hpp"
 #include "player/stick_look.hpp"
 #include "scenes/character_look.hpp"
-#include "scenes/layers.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 

@@ -1,10 +1,11 @@
 #include "scenes/scene_kit.hpp"
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
+#include "base/grid.hpp"
+#include "base/layers.hpp"
 #include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
-#include "scenes/layers.hpp"
 #include "scenes/scene_parts.hpp"
 
 namespace game::kit {
@@ -94,7 +95,6 @@ GameObject& joystick(engine::Scene& s, GameObject& parent, const std::string& na
 }
 
 void buildCatalogue(engine::Scene& s, display& d, const GameAssets& a) {
-    constexpr float kCell = 1.6f;
     constexpr float kItemSize = 0.8f;
     for (const Material& m : kMaterials) {
         std::string name(m.name);

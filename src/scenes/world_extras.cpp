@@ -3,13 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
+#include "base/grid.hpp"
+#include "base/layers.hpp"
+#include "base/world_block.hpp"
 #include "control/counting_number.hpp"
 #include "control/display.hpp"
 #include "engine/animator.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
-#include "scenes/layers.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 
@@ -20,8 +22,6 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace {
-
-constexpr float kCell = 1.6f;
 
 // ---- Message banner ----
 
@@ -112,10 +112,7 @@ void buildPlacedObjects(engine::Scene& s, const GameAssets& a) {
     for (const Placed& p : kPlaced) {
         std::string kind = p.kind;
         GameObject& t = kind == "dirt" ? dirt : (kind == "grassSnow" ? snow : dead);
-        s.instantiate(t,
-                      {static_cast<float>(p.column) * kCell, static_cast<float>(p.row) * kCell, 0},
-                      &holder)
-            .setActive(true);
+        placeWorldBlock(s, t, cellCentre(p.column, p.row), &holder);
     }
 }
 

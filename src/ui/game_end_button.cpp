@@ -1,17 +1,14 @@
 #include "ui/game_end_button.hpp"
 
+#include "base/numbers.hpp"
 #include "control/display.hpp"
 #include "engine/engine.hpp"
 
 namespace game {
 
-namespace {
-constexpr int kGameScene = 1;
-}  // namespace
-
 void gameEndButton::OnClickNext() {
     if (display* d = display::of(scene())) d->adChance();
-    startRoutine(WaitAndNextRoom(kGameScene));
+    startRoutine(WaitAndNextRoom(scenes::kGame));
 }
 
 engine::Routine gameEndButton::WaitAndNextRoom(int room) {

@@ -1,14 +1,11 @@
 #include "ui/menu_button_ui.hpp"
 
-#include "control/game_settings.hpp"
+#include "base/numbers.hpp"
+#include "base/settings_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui.hpp"
 
 namespace game {
-
-namespace {
-constexpr int kGameScene = 1;
-}  // namespace
 
 void menuButtonUI::start() {
     haveLoadGame = false;
@@ -25,13 +22,13 @@ void menuButtonUI::start() {
 }
 
 void menuButtonUI::newGame() {
-    engine().loadScene(kGameScene);
+    engine().loadScene(scenes::kGame);
 }
 
 void menuButtonUI::loadGame() {
     if (!haveLoadGame) return;
     engine().settings.setInt(keys::loadGame, 1);
-    engine().loadScene(kGameScene);
+    engine().loadScene(scenes::kGame);
 }
 
 void menuButtonUI::HowToPlay() {
@@ -46,7 +43,7 @@ void menuButtonUI::onClickYes() {
     engine::Settings& s = engine().settings;
     wipeSettings(s);
     s.setInt(keys::loadGame, 0);
-    engine().loadScene(kGameScene);
+    engine().loadScene(scenes::kGame);
 }
 
 void menuButtonUI::onClickNo() {

@@ -1,13 +1,10 @@
 #include "ui/pause_menu_ui.hpp"
 
+#include "base/numbers.hpp"
 #include "control/display.hpp"
 #include "engine/engine.hpp"
 
 namespace game {
-
-namespace {
-constexpr int kMenuScene = 0;
-}  // namespace
 
 void PauseMenuUI::OnClickContinue() {
     if (pauseButton) pauseButton->setActive(true);
@@ -20,7 +17,7 @@ void PauseMenuUI::OnClickContinue() {
 void PauseMenuUI::OnClickBack() {
     if (display* d = display::of(scene())) d->adChance();
     engine().time.timeScale = 1.0f;
-    engine().loadScene(kMenuScene);
+    engine().loadScene(scenes::kMenu);
 }
 
 void PauseMenuUI::fields(engine::Fields& f) const {

@@ -1,6 +1,6 @@
 #include "ui/select_menu_ui.hpp"
 
-#include "control/game_settings.hpp"
+#include "base/settings_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui.hpp"
 

@@ -1,6 +1,6 @@
 #include "ui/sound_toggle_ui.hpp"
 
-#include "control/game_settings.hpp"
+#include "base/settings_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui.hpp"
 

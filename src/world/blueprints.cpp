@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
 
 namespace game {
 namespace {

@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
+#include "base/settings_keys.hpp"
+#include "base/world_block.hpp"
 #include "control/display.hpp"
-#include "control/game_settings.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
@@ -41,10 +42,8 @@ void SpawnerBlock::awake() {
 }
 
 engine::GameObject& SpawnerBlock::placeBlock(display& d, int kind, float x, float y) {
-    auto& copy = scene().instantiate(*d.blocks[static_cast<std::size_t>(kind)], {x, y, 0.0f},
-                                     d.blocksFolder);
-    copy.setActive(true);
-    return copy;
+    return placeWorldBlock(scene(), *d.blocks[static_cast<std::size_t>(kind)], {x, y},
+                           d.blocksFolder);
 }
 
 void SpawnerBlock::buildTerrain(display& d) {

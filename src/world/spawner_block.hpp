@@ -2,6 +2,7 @@
 // The world generator: terrain at scene load, one house blueprint, and the blueprint's blinking.
 #include <string_view>
 
+#include "base/grid.hpp"
 #include "engine/game_object.hpp"
 #include "engine/routine.hpp"
 #include "engine/types.hpp"
@@ -43,7 +44,6 @@ class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
     static constexpr int kFirstColumn = -40;
     static constexpr int kLastColumn = 39;
     static constexpr int kSurfaceRow = 2;
-    static constexpr float kCell = 1.6f;
     static constexpr float kBlinkSeconds = 3.0f;
 
     void fields(engine::Fields& f) const override;

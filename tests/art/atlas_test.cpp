@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "art/atlas_builder.hpp"
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
 
 namespace {
 

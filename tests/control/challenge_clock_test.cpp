@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
 #include "control/counting_number.hpp"
 #include "control/display.hpp"
 #include "engine/audio.hpp"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/settings_keys.hpp"
 #include "control/camera_follow.hpp"
 #include "control/display.hpp"
-#include "control/game_settings.hpp"
 #include "control/zoom_button.hpp"
 #include "engine/render.hpp"
 #include "support/game_harness.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
 #include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "player/stick.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ads/admob.hpp"
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
 #include "control/display.hpp"
 #include "engine/ui.hpp"
 #include "inventory/chest.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
 #include "engine/render.hpp"
 #include "player/player_fixture.hpp"
 

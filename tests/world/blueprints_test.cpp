@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
 
 namespace {
 

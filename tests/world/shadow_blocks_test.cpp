@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
 #include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "control/catalogue.hpp"
+#include "base/catalogue.hpp"
 #include "control/display.hpp"
 #include "support/game_harness.hpp"
 #include "world/blueprints.hpp"

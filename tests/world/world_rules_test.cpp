@@ -182,15 +182,21 @@ TEST(WorldRules, EveryHouseHasTheRightKindInEveryCell) {
     auto* d = game::display::of(h.scene());
     auto* spawner = h.find("SpawnerBlock")->getComponent<game::SpawnerBlock>();
     ASSERT_NE(spawner, nullptr);
-    using Builder = void (game::SpawnerBlock::*)();
-    const Builder builders[13] = {
-        &game::SpawnerBlock::CreateSenkaHouse1,  &game::SpawnerBlock::CreateSenkaHouse2,
-        &game::SpawnerBlock::CreateSenkaHouse3,  &game::SpawnerBlock::CreateSenkaHouse4,
-        &game::SpawnerBlock::CreateSenkaHouse5,  &game::SpawnerBlock::CreateSenkaHouse6,
-        &game::SpawnerBlock::CreateSenkaHouse7,  &game::SpawnerBlock::CreateSenkaHouse8,
-        &game::SpawnerBlock::CreateSenkaHouse9,  &game::SpawnerBlock::CreateSenkaHouse10,
-        &game::SpawnerBlock::CreateSenkaHouse11, &game::SpawnerBlock::CreateSenkaHouse12,
-        &game::SpawnerBlock::CreateSenkaHouse13};
+    // Plain functions, not member pointers: g++ 12's UBSan misreads an array of those.
+    using Builder = void (*)(game::SpawnerBlock&);
+    const Builder builders[13] = {[](game::SpawnerBlock& b) { b.CreateSenkaHouse1(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse2(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse3(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse4(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse5(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse6(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse7(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse8(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse9(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse10(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse11(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse12(); },
+                                  [](game::SpawnerBlock& b) { b.CreateSenkaHouse13(); }};
     // The drawings themselves, checked against the totals each house is known by.
     const HouseTotal totals[13] = {{1, 100}, {2, 85},  {3, 94}, {4, 107}, {5, 85},
                                    {6, 78},  {7, 55},  {8, 78}, {9, 87},  {10, 74},
@@ -202,7 +208,7 @@ TEST(WorldRules, EveryHouseHasTheRightKindInEveryCell) {
 
         engine::GameObject* folder = d->blockSenkaFolder;
         while (folder->childCount() > 0) h.scene().destroy(*folder->child(0));
-        (spawner->*builders[n - 1])();
+        builders[n - 1](*spawner);
 
         std::map<Cell, std::string> built;
         for (engine::GameObject* shadow : folder->children()) {

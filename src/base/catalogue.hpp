@@ -139,6 +139,81 @@ inline constexpr int grass = 0, chest = 1, leaves = 2, wood = 3, stone = 6, lava
                      stonePickaxe = 79;
 }  // namespace kind
 
+// The named numbers and the table agree, entry by entry.
+constexpr bool isKind(int number, std::string_view name) {
+    return number >= 0 && number < static_cast<int>(kMaterials.size()) &&
+           kMaterials[static_cast<std::size_t>(number)].number == number &&
+           kMaterials[static_cast<std::size_t>(number)].name == name;
+}
+static_assert(isKind(kind::grass, "grass"));
+static_assert(isKind(kind::chest, "chest"));
+static_assert(isKind(kind::leaves, "leaves"));
+static_assert(isKind(kind::wood, "wood"));
+static_assert(isKind(kind::stone, "stone"));
+static_assert(isKind(kind::lava, "lava"));
+static_assert(isKind(kind::water, "water"));
+static_assert(isKind(kind::torch, "torch"));
+static_assert(isKind(kind::craftingTable, "craftingTable"));
+static_assert(isKind(kind::surfaceGrass, "grassSurface"));
+static_assert(isKind(kind::grana, "grana"));
+static_assert(isKind(kind::sand, "sand"));
+static_assert(isKind(kind::egg, "egg"));
+static_assert(isKind(kind::wood2, "wood2"));
+static_assert(isKind(kind::door, "door"));
+static_assert(isKind(kind::carrot, "carrot"));
+static_assert(isKind(kind::psenica, "psenica"));
+static_assert(isKind(kind::merdevine, "merdevine"));
+static_assert(isKind(kind::stepenice, "stepenice"));
+static_assert(isKind(kind::bookshelf, "bookshelf"));
+static_assert(isKind(kind::sign, "sign"));
+static_assert(isKind(kind::hatchling, "chick"));
+static_assert(isKind(kind::chickenEat, "chickenEat"));
+static_assert(isKind(kind::bed, "bed"));
+static_assert(isKind(kind::noteblock, "noteblock"));
+static_assert(isKind(kind::tnt, "tnt"));
+static_assert(isKind(kind::gold, "gold"));
+static_assert(isKind(kind::bedrock, "bedrock"));
+static_assert(isKind(kind::diamond, "diamond"));
+static_assert(isKind(kind::iron, "iron"));
+static_assert(isKind(kind::ironBlock, "ironBlock"));
+static_assert(isKind(kind::diamondBlock, "diamondBlock"));
+static_assert(isKind(kind::goldBlock, "goldBlock"));
+static_assert(isKind(kind::coal, "coal"));
+static_assert(isKind(kind::fence, "fence"));
+static_assert(isKind(kind::fence2, "fence2"));
+static_assert(isKind(kind::anvil, "anvil"));
+static_assert(isKind(kind::stoneFence, "stoneFence"));
+static_assert(isKind(kind::stoneFence2, "stoneFence2"));
+static_assert(isKind(kind::cactus, "cactus"));
+static_assert(isKind(kind::sandBlock, "sandBlock"));
+static_assert(isKind(kind::seno, "seno"));
+static_assert(isKind(kind::ironBar, "ironBar"));
+static_assert(isKind(kind::trava, "trava"));
+static_assert(isKind(kind::ice, "ice"));
+static_assert(isKind(kind::leaves2, "leaves2"));
+static_assert(isKind(kind::granaDesert, "granaDesert"));
+static_assert(isKind(kind::sheep, "sheep"));
+static_assert(isKind(kind::pig, "pig"));
+static_assert(isKind(kind::stoneBlock, "stoneBlock"));
+static_assert(isKind(kind::trapdoor, "trapdoor"));
+static_assert(isKind(kind::wool, "wool"));
+static_assert(isKind(kind::stoneBlock2, "stoneBlock2"));
+static_assert(isKind(kind::glassBlue, "glassBlue"));
+static_assert(isKind(kind::stepeniceStone, "stepeniceStone"));
+static_assert(isKind(kind::woolGray, "woolGray"));
+static_assert(isKind(kind::stepeniceWhite, "stepeniceWhite"));
+static_assert(isKind(kind::stepeniceBlack, "stepeniceBlack"));
+static_assert(isKind(kind::door2, "door2"));
+static_assert(isKind(kind::woolOrange, "woolOrange"));
+static_assert(isKind(kind::apple, "apple"));
+static_assert(isKind(kind::appleGolden, "appleGolden"));
+static_assert(isKind(kind::bread, "bread"));
+static_assert(isKind(kind::barut, "barut"));
+static_assert(isKind(kind::woodSword, "woodSword"));
+static_assert(isKind(kind::stoneSword, "stoneSword"));
+static_assert(isKind(kind::woodPickaxe, "woodPickaxe"));
+static_assert(isKind(kind::stonePickaxe, "stonePickaxe"));
+
 inline constexpr int kListSize = static_cast<int>(kMaterials.size());
 
 inline const Material* materialByName(std::string_view name) {

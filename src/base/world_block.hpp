@@ -1,0 +1,20 @@
+#pragma once
+// Placing a world block, the one way terrain, touches, trees and the rest do it: a copy of the
+// template at (x, y) with no rotation, put under the blocks folder, then activated.
+#include <functional>
+
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+#include "engine/types.hpp"
+
+namespace game {
+
+// Depth is 0 but where a kind keeps its own (a fence post behind its rails).
+// prepare, when given, sees the copy before it becomes live (a chest emptied, stairs turned), so
+// that its awake and its physics start from the finished block.
+engine::GameObject& placeWorldBlock(engine::Scene& scene, const engine::GameObject& tmpl,
+                                    engine::Vec2 at, engine::GameObject* folder,
+                                    const std::function<void(engine::GameObject&)>& prepare = {},
+                                    float depth = 0.0f);
+
+}  // namespace game
