@@ -112,7 +112,7 @@ class Engine {
     double accumulator_ = 0;
     struct Press {
         std::int64_t finger;
-        GameObject* button;
+        ObjectRef button;  // may be removed while held
     };
     std::vector<Press> presses_;
     bool keyboardWasActive_ = false;

@@ -100,7 +100,7 @@ class Joystick : public Behaviour<Joystick> {
     bool enabled = true;
     float horizontal = 0;
     float vertical = 0;
-    GameObject* knob = nullptr;
+    ObjectRef knob;
     std::int64_t touchId = -1;  // the finger steering it, -1 for none
     void remapReferences(const RefMap& m) override { remapRef(knob, m); }
     void fields(Fields& f) const override {

@@ -73,9 +73,9 @@ void Engine::processUi() {
                     ++i;
                     continue;
                 }
-                GameObject* obj = presses_[i].button;
+                GameObject* obj = presses_[i].button.get();
                 presses_.erase(presses_.begin() + static_cast<long>(i));
-                if (!scene_->alive(obj)) continue;
+                if (!obj) continue;
                 Button* b = obj->getComponent<Button>();
                 if (!b) continue;
                 b->pressed = false;
@@ -110,8 +110,8 @@ void Engine::processUi() {
         if (input.scriptedAxes) axes = *input.scriptedAxes;
         j->horizontal = std::clamp(axes.x, -1.0f, 1.0f);
         j->vertical = std::clamp(axes.y, -1.0f, 1.0f);
-        if (j->knob && scene_->alive(j->knob))
-            if (auto* kr = j->knob->getComponent<UIRect>()) {
+        if (GameObject* knob = j->knob.get())
+            if (auto* kr = knob->getComponent<UIRect>()) {
                 float canvasRadius =
                     radius / (static_cast<float>(screenHeight()) / kReferenceHeight);
                 kr->anchoredPosition = {j->horizontal * canvasRadius, j->vertical * canvasRadius};

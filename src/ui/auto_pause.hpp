@@ -8,13 +8,13 @@
 
 namespace game {
 
-// Addition: leaving the app or the window mid-game pauses it, as the pause button would but
-// without the button's ad chance; Escape on desktop pauses and continues.
+// Leaving the app or the window mid-game pauses it, as the pause button would but without the
+// button's ad chance; Escape on desktop pauses and continues.
 class autoPause : public engine::GameBehaviour<autoPause> {
   public:
     static constexpr std::string_view kTypeName = "autoPause";
-    pauseButton* button = nullptr;  // the HUD's pause button
-    PauseMenuUI* resume = nullptr;  // the pause panel's Continue button
+    engine::Ref<pauseButton> button;  // the HUD's pause button
+    engine::Ref<PauseMenuUI> resume;  // the pause panel's Continue button
     void update() override;
 
   private:

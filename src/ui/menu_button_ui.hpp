@@ -13,9 +13,9 @@ class menuButtonUI : public engine::GameBehaviour<menuButtonUI> {
   public:
     static constexpr std::string_view kTypeName = "menuButtonUI";
     bool haveLoadGame = false;
-    engine::GameObject* newGameSure = nullptr;
-    engine::GameObject* leftColorButton = nullptr;
-    engine::GameObject* howTo = nullptr;
+    engine::ObjectRef newGameSure;
+    engine::ObjectRef leftColorButton;
+    engine::ObjectRef howTo;
 
     void start() override;
     void newGame();

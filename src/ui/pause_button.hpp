@@ -9,8 +9,8 @@ namespace game {
 class pauseButton : public engine::GameBehaviour<pauseButton> {
   public:
     static constexpr std::string_view kTypeName = "pauseButton";
-    engine::GameObject* pauseButton2 = nullptr;
-    engine::GameObject* dayCount = nullptr;
+    engine::ObjectRef pauseButton2;
+    engine::ObjectRef dayCount;
     void onClickPause();
     // The pause itself, without the tap's ad chance: a pause the player did not tap for (the
     // app going to the background) must not bring up an interstitial.

@@ -9,9 +9,9 @@ namespace game {
 class PauseMenuUI : public engine::GameBehaviour<PauseMenuUI> {
   public:
     static constexpr std::string_view kTypeName = "PauseMenuUI";
-    engine::GameObject* pauseButton = nullptr;
-    engine::GameObject* dayCount = nullptr;
-    engine::GameObject* backButtonPause = nullptr;
+    engine::ObjectRef pauseButton;
+    engine::ObjectRef dayCount;
+    engine::ObjectRef backButtonPause;
     void OnClickContinue();
     void OnClickBack();
     void fields(engine::Fields& f) const override;

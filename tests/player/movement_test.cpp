@@ -376,7 +376,7 @@ TEST(MovementStart, CharacterStartsAliveAndIdle) {
 namespace player_testing {
 namespace {
 
-// Done hides the joystick: a character steered until then stops, as if the player had let go.
+// Done hides the joystick: a character steered up to that moment stops, as if let go.
 class ControlsHidden : public PlayerScene {};
 
 TEST_F(ControlsHidden, AtDoneTheCharacterStopsThoughTheStickWasHeld) {
