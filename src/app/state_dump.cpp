@@ -135,6 +135,12 @@ json dumpState(engine::Engine& e, const DumpExtension& extend) {
             if (!o->destroyed()) objs.push_back(objectJson(*o));
         d["objects"] = objs;
     }
+    // What lies over the scene and outlives it: a full-screen ad, the keyboard's field.
+    json overlay = json::array();
+    if (const engine::Scene* o = e.overlayIfAny())
+        for (auto* obj : o->worldObjects())
+            if (!obj->destroyed()) overlay.push_back(objectJson(*obj));
+    d["overlay"] = overlay;
     json sounds = json::array();
     for (auto& r : e.audio.played)
         sounds.push_back(

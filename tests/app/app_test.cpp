@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -60,6 +61,30 @@ TEST(App, DumpHoldsTheStateSections) {
          {"id", "name", "tag", "active", "activeInHierarchy", "parent", "x", "y", "z", "scaleX",
           "scaleY", "sortOrder", "color", "colliders", "components"})
         EXPECT_TRUE(d["objects"][0].contains(key)) << key;
+}
+
+TEST(App, AnAdOverTheNextSceneIsInTheDumpUntilItsXIsTapped) {
+    TempDir dir;
+    auto shown = dir.path() / "shown.json", closed = dir.path() / "closed.json";
+    // Paused after the first 50 s with no ad loaded yet, then Back with one loaded: the ad shows
+    // as the menu loads.
+    std::string script = writeFile(dir, "ad.txt",
+                                   "10 ads-loaded off\n3100 tap pauseButton\n3120 ads-loaded on\n"
+                                   "3130 tap backButton\n3200 dump " +
+                                       shown.string() + "\n3210 tap adCloseButton\n3230 dump " +
+                                       closed.string() + "\n");
+    ASSERT_EQ(
+        runGame("--scene Staza1 --platform android --frames 3240 --script " + script, dir).code, 0);
+    auto names = [](const nlohmann::json& d) {
+        std::vector<std::string> out;
+        for (auto& o : d["overlay"]) out.push_back(o["name"]);
+        return out;
+    };
+    auto d = readJson(shown);
+    EXPECT_EQ(d["scene"], "Menu");
+    auto over = names(d);
+    EXPECT_NE(std::find(over.begin(), over.end(), "adCloseButton"), over.end());
+    EXPECT_TRUE(names(readJson(closed)).empty());
 }
 
 TEST(App, TheSameSeedGivesTheSameDump) {
