@@ -151,4 +151,8 @@ json dumpState(engine::Engine& e, const DumpExtension& extend) {
     return d;
 }
 
+std::string dumpText(engine::Engine& e, const DumpExtension& extend) {
+    return dumpState(e, extend).dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace app

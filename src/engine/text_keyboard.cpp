@@ -1,19 +1,11 @@
 #include "engine/text_keyboard.hpp"
 
+#include "engine/utf8.hpp"
+
 namespace engine {
 
-namespace {
-// Characters (not bytes) in a UTF-8 string.
-int utf8Length(const std::string& s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-}  // namespace
-
 void TextKeyboard::open(const std::string& text, int characterLimit) {
-    text_ = text;
+    text_ = utf8::sanitize(text);
     limit_ = characterLimit;
     active_ = true;
     status_ = KeyboardStatus::Visible;
@@ -23,25 +15,20 @@ void TextKeyboard::hide() {
     active_ = false;
 }
 
-void TextKeyboard::type(const std::string& utf8) {
+// Typed text comes from the platform as bytes: invalid sequences become U+FFFD, control
+// characters are dropped, and the limit counts characters, not bytes.
+void TextKeyboard::type(const std::string& typed) {
     if (!active_) return;
+    const std::string clean = utf8::sanitize(typed);
+    std::size_t have = utf8::length(text_);
     std::size_t i = 0;
-    while (i < utf8.size()) {
-        std::size_t len = 1;
-        auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0xF0)
-            len = 4;
-        else if (c >= 0xE0)
-            len = 3;
-        else if (c >= 0xC0)
-            len = 2;
-        if (c < 0x20) {  // control characters are not text
-            i += 1;
-            continue;
-        }
-        if (limit_ > 0 && utf8Length(text_) >= limit_) return;
-        text_ += utf8.substr(i, len);
-        i += len;
+    while (i < clean.size()) {
+        std::size_t start = i;
+        char32_t c = utf8::next(clean, i);
+        if (utf8::isControl(c)) continue;
+        if (limit_ > 0 && have >= static_cast<std::size_t>(limit_)) return;
+        text_.append(clean, start, i - start);
+        ++have;
     }
 }
 

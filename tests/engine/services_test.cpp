@@ -166,15 +166,37 @@ TEST_P(AllowedUrl, OnlyWebAndStoreSchemes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Platform, AllowedUrl,
-    ::testing::Values(UrlCase{"http://example.com", true},
-                      UrlCase{"https://example.com/a?b=c", true},
-                      UrlCase{"market://details?id=com.example.game", true},
-                      UrlCase{"itms-apps://itunes.apple.com/app/id1", true},
-                      UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
-                      UrlCase{"/relative/path", false}, UrlCase{"relative.html", false},
-                      UrlCase{"", false}, UrlCase{"https://", false},
-                      UrlCase{" https://example.com", false}, UrlCase{"ftp://example.com", false},
-                      UrlCase{"data:text/html,hi", false}, UrlCase{"httpx://example.com", false}));
+    ::testing::Values(
+        UrlCase{"http://example.com", true}, UrlCase{"https://example.com/a?b=c", true},
+        UrlCase{"market://details?id=com.example.game", true},
+        UrlCase{"itms-apps://itunes.apple.com/app/id1", true}, UrlCase{"file:///etc/passwd", false},
+        UrlCase{"javascript:alert(1)", false}, UrlCase{"/relative/path", false},
+        UrlCase{"relative.html", false}, UrlCase{"", false}, UrlCase{"https://", false},
+        UrlCase{" https://example.com", false}, UrlCase{"ftp://example.com", false},
+        UrlCase{"data:text/html,hi", false}, UrlCase{"httpx://example.com", false},
+        // Schemes are case-insensitive.
+        UrlCase{"HTTPS://example.com", true}, UrlCase{"Market://details?id=a", true},
+        UrlCase{"ITMS-APPS://apps.apple.com/app/id1", true},
+        UrlCase{"https://example.com:8080/a#b", true}, UrlCase{"http://[::1]:80/", true},
+        // Hostile links: a second line, spaces, quotes, controls, bad hosts.
+        UrlCase{"https://x\nfile:///etc/passwd", false},
+        UrlCase{"https://x\rLocation: file:///", false}, UrlCase{"https://example.com/a b", false},
+        UrlCase{"https://example.com/\"onclick=\"x", false},
+        UrlCase{"https://example.com/'x", true},  // allowed in a path
+        UrlCase{"https://example.com/<script>", false}, UrlCase{"https://example.com/\t", false},
+        UrlCase{"https://example.com/\x7f", false}, UrlCase{"https://exa\xC3\xA9mple.com", false},
+        UrlCase{"https://example.com\\..\\file", false}, UrlCase{"https:example.com", false},
+        UrlCase{"https:///etc/passwd", false}, UrlCase{"https://-bad.com", false},
+        UrlCase{"https://host:99999999", false}, UrlCase{"https://host:", false},
+        UrlCase{"market://", false}, UrlCase{"itms-appss://apps.apple.com", false},
+        UrlCase{"jav ascript://x", false}, UrlCase{"1http://x.com", false}));
+
+TEST(AllowedUrlLength, LongLinksAreRefused) {
+    std::string base = "https://example.com/";
+    EXPECT_TRUE(engine::Platform::allowedUrl(base + std::string(2000, 'a')));
+    EXPECT_FALSE(engine::Platform::allowedUrl(base + std::string(2048, 'a')));
+    EXPECT_FALSE(engine::Platform::allowedUrl(base + std::string(100 * 1024, 'a')));
+}
 
 TEST(OpenUrl, TheEngineChecksTheSchemeBeforeTheBackend) {
     EngineHarness h;
@@ -199,6 +221,64 @@ TEST(TextKeyboard, TypingRespectsTheLimitInCharacters) {
     EXPECT_EQ(k.text(), "abc") << "a multi-byte letter goes in one step";
     k.type("\n\t");
     EXPECT_EQ(k.text(), "abc") << "control characters are not text";
+}
+
+struct TypedCase {
+    const char* name;
+    std::string typed;
+    std::string expected;  // with a limit of 20 characters
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileTyping : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(HostileTyping, KeepsValidTextOfAtMostTheLimitInCharacters) {
+    TextKeyboard k;
+    k.open("", 20);
+    k.type(GetParam().typed);
+    EXPECT_EQ(k.text(), GetParam().expected);
+}
+
+const std::string kBad = "\xEF\xBF\xBD";  // U+FFFD, what an invalid sequence becomes
+
+INSTANTIATE_TEST_SUITE_P(
+    TextKeyboard, HostileTyping,
+    ::testing::Values(TypedCase{"continuation_bytes_count", std::string(120000, '\x80'),
+                                [] {
+                                    std::string s;
+                                    for (int i = 0; i < 20; ++i) s += "\xEF\xBF\xBD";
+                                    return s;
+                                }()},
+                      TypedCase{"delete_and_c1_controls",
+                                "a\x7F"
+                                "b\xC2\x85"
+                                "c\x1B"
+                                "d",
+                                "abcd"},
+                      TypedCase{"four_byte_letters_count_once",
+                                std::string(25, 'x').replace(0, 1, "\xF0\x9F\x8F\xA0"),
+                                "\xF0\x9F\x8F\xA0" + std::string(19, 'x')},
+                      TypedCase{"overlong_slash",
+                                "a\xC0\xAF"
+                                "b",
+                                "a" + kBad + kBad + "b"},
+                      TypedCase{"surrogate", "\xED\xA0\x80", kBad + kBad + kBad},
+                      TypedCase{"past_the_last_code_point", "\xF4\x90\x80\x80",
+                                kBad + kBad + kBad + kBad},
+                      TypedCase{"cut_short_at_the_end", "ab\xE2\x82", "ab" + kBad + kBad},
+                      TypedCase{"lone_lead_byte_then_text",
+                                "\xC3"
+                                "z",
+                                kBad + "z"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextKeyboard, StartingTextIsCleanedToo) {
+    TextKeyboard k;
+    k.open("ok\xFF", 20);
+    EXPECT_EQ(k.text(), "ok" + kBad);
 }
 
 TEST(TextKeyboard, WithoutALimitTakesEverything) {
