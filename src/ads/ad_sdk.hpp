@@ -27,7 +27,9 @@ class AdSdk {
     virtual void loadBanner(AdHandle h) = 0;
     virtual void showBanner(AdHandle h) = 0;
     virtual void hideBanner(AdHandle h) = 0;
+    // The most recent calls (the oldest half goes once 4096 are kept), for tests and dumps.
     const std::vector<AdCall>& calls() const { return calls_; }
+    static constexpr std::size_t kMaxRecorded = 4096;
 
   protected:
     std::vector<AdCall> calls_;

@@ -29,6 +29,8 @@ SimulatedAdSdk::Ad* SimulatedAdSdk::ad(AdHandle h) {
 
 void SimulatedAdSdk::record(const std::string& call, AdHandle h, const std::string& result) {
     Ad* a = ad(h);
+    if (calls_.size() >= kMaxRecorded)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<long>(kMaxRecorded / 2));
     calls_.push_back({engine_.time.frameCount, call, a ? a->unit : std::string(), result});
 }
 

@@ -119,7 +119,10 @@ bool Engine::frame() {
 }
 
 Scene& Engine::overlay() {
-    if (!overlay_) overlay_ = std::make_unique<Scene>(*this, "Overlay", -1);
+    if (!overlay_) {
+        overlay_ = std::make_unique<Scene>(*this, "Overlay", -1);
+        overlay_->setFreesRemovedObjects(true);
+    }
     return *overlay_;
 }
 

@@ -381,6 +381,13 @@ void Scene::endOfFrame() {
         }
     }
     std::erase_if(world_, [](GameObject* o) { return o->destroyed(); });
+    if (freesRemoved_) {
+        std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.obj->destroyed(); });
+        if (mainCamera_ && mainCamera_->destroyed()) mainCamera_ = nullptr;
+        std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) {
+            return o->destroyed() && !o->template_;
+        });
+    }
 }
 
 }  // namespace engine

@@ -71,6 +71,9 @@ class Scene {
     void onActivationChanged(GameObject& obj, bool nowActive);
     void onComponentAdded(GameObject& obj, Component& c);
     bool building() const { return building_; }
+    // A scene that lives for the whole run (the overlay) frees removed objects outright instead
+    // of keeping their shells: nothing in it holds plain pointers to them across frames.
+    void setFreesRemovedObjects(bool on) { freesRemoved_ = on; }
     void setBuilding(bool b) { building_ = b; }
 
   private:
@@ -102,6 +105,7 @@ class Scene {
     std::unique_ptr<Physics> physics_;
     std::uint64_t nextId_ = 1;
     bool building_ = false;
+    bool freesRemoved_ = false;
     std::vector<std::unique_ptr<GameObject>> owned_;  // every object ever made, by id order
     std::vector<GameObject*> world_;                  // world objects in creation order
     std::vector<GameObject*> templates_;
