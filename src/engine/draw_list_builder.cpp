@@ -72,18 +72,23 @@ DrawList Engine::buildDrawList() const {
         Vec3 c = camObj->position();
         float left = c.x - W * 0.5f / ppu;
         float top = c.y + H * 0.5f / ppu;
-        struct Item {
+        // Sorted as small keys; the commands (some holding text) move once, in order.
+        struct Key {
             int order;
             float z;
             std::uint64_t id;
-            DrawCmd cmd;
+            std::uint32_t index;
         };
-        std::vector<Item> items;
-        for (auto* o : scene_->worldObjects()) {
+        std::vector<Key> keys;
+        std::vector<DrawCmd> cmds;
+        auto add = [&](int order, float z, std::uint64_t id, DrawCmd&& d) {
+            keys.push_back({order, z, id, static_cast<std::uint32_t>(cmds.size())});
+            cmds.push_back(std::move(d));
+        };
+        for (auto* o : scene_->withTrait(GameObject::kRenders)) {
             if (!o->live()) continue;
             auto* sr = o->getComponent<SpriteRenderer>();
             auto* tm = o->getComponent<TextMesh>();
-            if (!sr && !tm) continue;
             Vec3 p = o->position();
             Vec2 s = o->lossyScale();
             if (sr && sr->enabled) {
@@ -114,7 +119,7 @@ DrawList Engine::buildDrawList() const {
                         d.flipX = fx;
                         d.flipY = fy;
                         d.angle = -o->rotation();
-                        items.push_back({sr->sortingOrder, p.z, o->id(), std::move(d)});
+                        add(sr->sortingOrder, p.z, o->id(), std::move(d));
                     }
                 }
             }
@@ -127,20 +132,25 @@ DrawList Engine::buildDrawList() const {
                 float ty = (top - (p.y + tm->offset.y)) * ppu;
                 d.rect = {tx - 4 * d.fontPx, ty - d.fontPx, 8 * d.fontPx, 2 * d.fontPx};
                 d.color = tm->color;
-                items.push_back({tm->sortingOrder, p.z, o->id(), std::move(d)});
+                add(tm->sortingOrder, p.z, o->id(), std::move(d));
             }
         }
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.z != b.z) return a.z > b.z;  // farther first
-            return a.id < b.id;
+            if (a.id != b.id) return a.id < b.id;
+            return a.index < b.index;  // a sprite before its own object's text
         });
-        list.cmds.reserve(items.size() + 64);
-        for (auto& it : items)
-            if (it.order < kOverlaySortingOrder) list.cmds.push_back(std::move(it.cmd));
-        for (auto& it : items)
-            if (it.order >= kOverlaySortingOrder) overlay.push_back(std::move(it.cmd));
+        list.cmds.reserve(keys.size() + 64);
+        for (const Key& k : keys) {
+            DrawCmd& d = cmds[k.index];
+            if (k.order < kOverlaySortingOrder)
+                list.cmds.push_back(std::move(d));
+            else
+                overlay.push_back(std::move(d));
+        }
     }
+
     // The scene's UI, world sprites meant to be over it, then the engine's overlay.
     std::vector<GameObject*> ui;
     collectUi(*scene_, ui);

@@ -145,10 +145,9 @@ void Engine::processKeyboard() {
 }
 
 void Engine::runAnimators() {
-    const auto& objs = scene_->worldObjects();
-    std::size_t n = objs.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        GameObject* o = objs[i];
+    // Animation events may make or remove objects: walk the list as it was.
+    std::vector<GameObject*> objs = scene_->withTrait(GameObject::kAnimates);
+    for (GameObject* o : objs) {
         if (!o->has(GameObject::kAnimates) || !o->live()) continue;
         if (auto* a = o->getComponent<Animator>())
             a->advance(a->unscaledTime ? time.unscaledDeltaTime : time.deltaTime);

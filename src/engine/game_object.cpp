@@ -3,6 +3,7 @@
 #include "engine/animator.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
+#include "engine/render.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui.hpp"
 
@@ -219,6 +220,7 @@ void GameObject::removeComponent(Component* c) {
 }
 
 void GameObject::refreshTraits() {
+    unsigned before = traits_;
     traits_ = 0;
     for (auto& c : components_) {
         if (c->hasUpdate() || c->hasFixedUpdate()) traits_ |= kTicks;
@@ -227,7 +229,10 @@ void GameObject::refreshTraits() {
         if (k == componentKey<Animator>()) traits_ |= kAnimates;
         if (k == componentKey<Joystick>()) traits_ |= kSteers;
         if (k == componentKey<Canvas>()) traits_ |= kCanvas;
+        if (k == componentKey<SpriteRenderer>() || k == componentKey<TextMesh>())
+            traits_ |= kRenders;
     }
+    if (traits_ != before && !template_) scene_->traitsChanged(*this, before);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -255,6 +255,7 @@ class GameObject {
         kSteers = 1u << 2,    // a Joystick
         kCanvas = 1u << 3,    // a Canvas
         kContacts = 1u << 4,  // a component that hears contacts
+        kRenders = 1u << 5,   // a SpriteRenderer or a TextMesh
     };
     bool has(Trait t) const { return (traits_ & t) != 0; }
     void refreshTraits();

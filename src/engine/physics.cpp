@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 constexpr float kMinExtent = 0.001f;
+constexpr float kStaticRegion = 12.8f;  // eight cells of the game's grid
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 template <typename F>
@@ -138,7 +139,7 @@ bool Collider::owner_live() const {
 }
 
 GameObject& Collider::attachedObject() const {
-    if (attachedBody_ && physics_ && attachedBody_ != physics_->staticBody())
+    if (attachedBody_ && physics_)
         if (auto* rb = rigidBodyOf(attachedBody_)) return rb->gameObject();
     return gameObject();
 }
@@ -175,18 +176,30 @@ void CircleCollider::fields(Fields& f) const {
 
 // ---- Physics ----
 
+class Physics::Listener : public b2ContactListener {
+  public:
+    explicit Listener(Physics& p) : physics_(p) {}
+    void BeginContact(b2Contact* c) override {
+        if (physics_.listened(c)) physics_.watch(c);
+    }
+    void EndContact(b2Contact* c) override { physics_.unwatch(c); }
+
+  private:
+    Physics& physics_;
+};
+
 Physics::Physics()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
     // Nothing in the game moves fast enough to tunnel through a 1.6 block in one step, and the
     // time-of-impact pass walks every contact of the world at each step.
     world_->SetContinuousPhysics(false);
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    static_ = world_->CreateBody(&def);
 }
 
 Physics::~Physics() {
-    // Components still holding fixtures forget them; the world frees everything.
+    world_->SetContactListener(nullptr);
+    // Components still holding fixtures forget them; the world frees everything at once.
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             if (auto* c = colliderOf(f)) {
@@ -198,6 +211,30 @@ Physics::~Physics() {
             rb->physics_ = nullptr;
         }
     }
+}
+
+b2Body* Physics::staticBodyAt(Vec2 p) {
+    auto ix = static_cast<std::int64_t>(std::floor(p.x / kStaticRegion));
+    auto iy = static_cast<std::int64_t>(std::floor(p.y / kStaticRegion));
+    std::int64_t key = (ix << 32) ^ (iy & 0xFFFFFFFF);
+    auto [it, added] = statics_.try_emplace(key, nullptr);
+    if (added) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        it->second = world_->CreateBody(&def);
+    }
+    return it->second;
+}
+
+bool Physics::sharedStatic(const b2Body* b) const {
+    return b && b->GetType() == b2_staticBody && const_cast<b2Body*>(b)->GetUserData().pointer == 0;
+}
+
+Vec2 Physics::colliderCentre(const Collider& c) const {
+    const GameObject& obj = c.gameObject();
+    Vec3 p = obj.position();
+    Vec2 s = obj.lossyScale();
+    return {p.x + c.offset.x * s.x, p.y + c.offset.y * s.y};
 }
 
 Vec2 Physics::gravity() const {
@@ -271,7 +308,7 @@ void Physics::createFixture(Collider& c) {
     GameObject& obj = c.gameObject();
     if (!obj.live()) return;
     RigidBody* rb = bodyFor(obj);
-    b2Body* body = rb ? rb->body_ : static_;
+    b2Body* body = rb ? rb->body_ : staticBodyAt(colliderCentre(c));
     b2PolygonShape poly;
     b2CircleShape circle;
     b2FixtureDef def;
@@ -317,7 +354,7 @@ void Physics::wakeAround(b2Fixture& fixture) {
 
 bool Physics::fixtureStale(const Collider& c) {
     RigidBody* rb = bodyFor(c.gameObject());
-    b2Body* body = rb ? rb->body_ : static_;
+    b2Body* body = rb ? rb->body_ : staticBodyAt(colliderCentre(c));
     if (body != c.attachedBody_) return true;
     b2PolygonShape poly;
     b2CircleShape circle;
@@ -460,7 +497,7 @@ std::size_t Physics::ContactKeyHash::operator()(const ContactKey& k) const noexc
 void Physics::collectContacts() {
     ++steps_;
     std::vector<ContactEvent> begun;
-    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+    for (b2Contact* c : watched_) {
         if (!c->IsTouching()) continue;
         Collider* a = colliderOf(c->GetFixtureA());
         Collider* b = colliderOf(c->GetFixtureB());
@@ -495,6 +532,41 @@ void Physics::collectContacts() {
     });
     events_.insert(events_.end(), ended.begin(), ended.end());
     events_.insert(events_.end(), begun.begin(), begun.end());
+}
+
+bool Physics::listened(b2Contact* c) const {
+    Collider* a = colliderOf(c->GetFixtureA());
+    Collider* b = colliderOf(c->GetFixtureB());
+    if (!a || !b) return false;
+    return a->gameObject().has(GameObject::kContacts) ||
+           b->gameObject().has(GameObject::kContacts) ||
+           a->attachedObject().has(GameObject::kContacts) ||
+           b->attachedObject().has(GameObject::kContacts);
+}
+
+void Physics::watch(b2Contact* c) {
+    if (watchedAt_.try_emplace(c, watched_.size()).second) watched_.push_back(c);
+}
+
+void Physics::unwatch(b2Contact* c) {
+    auto it = watchedAt_.find(c);
+    if (it == watchedAt_.end()) return;
+    std::size_t i = it->second;
+    watchedAt_.erase(it);
+    // Keep the list in the order contacts began (what dispatch follows), closing the gap.
+    watched_.erase(watched_.begin() + static_cast<long>(i));
+    for (std::size_t k = i; k < watched_.size(); ++k) watchedAt_[watched_[k]] = k;
+}
+
+void Physics::listenerAdded(GameObject& obj) {
+    std::vector<b2Body*> bodies;
+    for (auto& comp : obj.components())
+        if (auto* rb = asBody(comp.get()); rb && rb->body_) bodies.push_back(rb->body_);
+    for (auto& comp : obj.components())
+        if (auto* c = asCollider(comp.get()); c && c->fixture_) bodies.push_back(c->attachedBody_);
+    for (b2Body* b : bodies)
+        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
+            if (e->contact->IsTouching() && listened(e->contact)) watch(e->contact);
 }
 
 void Physics::noteTouch(GameObject& receiver, GameObject& other, bool trigger,
@@ -646,7 +718,7 @@ QueryHit Physics::overlapArea(Vec2 a, Vec2 b) {
 }
 
 std::size_t Physics::bodyCount() const {
-    return static_cast<std::size_t>(world_->GetBodyCount());
+    return bodies_.size();
 }
 
 std::size_t Physics::fixtureCount() const {

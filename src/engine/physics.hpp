@@ -164,14 +164,22 @@ class Physics {
     QueryHit overlapArea(Vec2 a, Vec2 b);
     std::vector<QueryHit> overlapAreaAll(Vec2 a, Vec2 b);
 
+    // Rigid bodies in the world (the shared static bodies not counted).
     std::size_t bodyCount() const;
     std::size_t fixtureCount() const;
-    b2Body* staticBody() const { return static_; }
+    // One of the static bodies that hold the colliders of objects without a rigid body.
+    bool sharedStatic(const b2Body* b) const;
+    // The shared static body that holds (or would hold) a collider centred at p.
+    b2Body* staticBodyAt(Vec2 p);
     void markDirty(GameObject& obj);
+    // A component that listens was added to a live object: contacts already touching reach it
+    // from the next step on.
+    void listenerAdded(GameObject& obj);
 
   private:
     friend class Collider;
     friend class RigidBody;
+    class Listener;
     struct ContactKey {
         GameObject* receiver;
         GameObject* other;
@@ -199,12 +207,23 @@ class Physics {
     void wakeAround(b2Fixture& fixture);
     std::vector<QueryHit> queryShape(const b2Shape& shape, const b2AABB& box);
     void collectContacts();
+    bool listened(b2Contact* c) const;
+    void watch(b2Contact* c);
+    void unwatch(b2Contact* c);
+    Vec2 colliderCentre(const Collider& c) const;
     void noteTouch(GameObject& receiver, GameObject& other, bool trigger,
                    std::vector<ContactEvent>& begun);
     void deliver(ContactKind kind, GameObject& receiver, GameObject& other);
 
     std::unique_ptr<b2World> world_;
-    b2Body* static_ = nullptr;
+    std::unique_ptr<Listener> listener_;
+    // Static colliders live on one body per region of the world: removing one walks only its
+    // region's fixtures and contacts, not the whole terrain's.
+    std::unordered_map<std::int64_t, b2Body*> statics_;
+    // Touching contacts that an object listens to, from Box2D's begin and end calls: a step
+    // looks at these, not at every contact of the world.
+    std::vector<b2Contact*> watched_;
+    std::unordered_map<b2Contact*, std::size_t> watchedAt_;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t steps_ = 0;
     // Object pairs touching after the last step, with the step they were last seen at.

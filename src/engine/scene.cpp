@@ -36,8 +36,10 @@ Scene::~Scene() {
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();
+    // The physics world goes first, all at once: taking thousands of fixtures off a shared body
+    // one by one costs a walk of its list each.
+    physics_.reset();
     retired_.clear();
-    // Components go first so that colliders and bodies leave the world before it is destroyed.
     for (auto& o : owned_) o->components_.clear();
     owned_.clear();
 }
@@ -164,11 +166,26 @@ void Scene::onActivationChanged(GameObject& obj, bool nowActive) {
 void Scene::onComponentAdded(GameObject& obj, Component& c) {
     if (building_ || !obj.live()) return;
     physics_->componentAdded(c);
+    if (c.hasContacts()) physics_->listenerAdded(obj);
     c.awoken_ = true;
     c.awake();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
+    }
+}
+
+void Scene::traitsChanged(GameObject& obj, unsigned before) {
+    for (GameObject::Trait t : kListedTraits) {
+        bool had = (before & t) != 0;
+        if (had == obj.has(t)) continue;
+        auto& list = traitLists_[traitSlot(t)];
+        auto byId = [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); };
+        auto at = std::lower_bound(list.begin(), list.end(), &obj, byId);
+        if (obj.has(t))
+            list.insert(at, &obj);
+        else if (at != list.end() && *at == &obj)
+            list.erase(at);
     }
 }
 
@@ -249,10 +266,10 @@ void Scene::runStarts() {
 // Every started component of every live object that ticks, in creation order; objects made
 // during the pass wait for the next one.
 void Scene::tick(bool (Component::*has)() const, void (Component::*step)()) {
-    std::size_t n = world_.size();
+    // Objects made or given a step during the pass wait for the next one.
+    std::vector<GameObject*> objects = withTrait(GameObject::kTicks);
     std::vector<Component*> batch;
-    for (std::size_t i = 0; i < n; ++i) {
-        GameObject* o = world_[i];
+    for (GameObject* o : objects) {
         if (!o->has(GameObject::kTicks) || !o->live()) continue;
         // A step may add or remove components of its object: walk the list as it was.
         batch.clear();
@@ -381,6 +398,8 @@ void Scene::endOfFrame() {
         }
     }
     std::erase_if(world_, [](GameObject* o) { return o->destroyed(); });
+    for (auto& list : traitLists_)
+        std::erase_if(list, [](GameObject* o) { return o->destroyed(); });
     if (freesRemoved_) {
         std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.obj->destroyed(); });
         if (mainCamera_ && mainCamera_->destroyed()) mainCamera_ = nullptr;

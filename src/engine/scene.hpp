@@ -1,5 +1,6 @@
 #pragma once
 // A scene: its objects (world and templates), physics world and routine scheduler.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,12 @@ class Scene {
     GameObject& requireMainCamera() const;
     // Every world object in creation order, active or not.
     const std::vector<GameObject*>& worldObjects() const { return world_; }
+    // The world objects that tick, animate, steer, hold a canvas or draw (active or not, not yet
+    // freed),
+    // in creation order: the frame loop visits these, not every block of the world.
+    const std::vector<GameObject*>& withTrait(GameObject::Trait t) const {
+        return traitLists_[traitSlot(t)];
+    }
     std::size_t liveObjectCount() const;
 
     // Is this pointer a live object of this scene (not removed)?
@@ -70,6 +77,7 @@ class Scene {
     // Internal: activation changes from GameObject.
     void onActivationChanged(GameObject& obj, bool nowActive);
     void onComponentAdded(GameObject& obj, Component& c);
+    void traitsChanged(GameObject& obj, unsigned before);
     bool building() const { return building_; }
     // A scene that lives for the whole run (the overlay) frees removed objects outright instead
     // of keeping their shells: nothing in it holds plain pointers to them across frames.
@@ -109,6 +117,17 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> owned_;  // every object ever made, by id order
     std::vector<GameObject*> world_;                  // world objects in creation order
     std::vector<GameObject*> templates_;
+    static constexpr GameObject::Trait kListedTraits[] = {GameObject::kTicks, GameObject::kAnimates,
+                                                          GameObject::kSteers, GameObject::kCanvas,
+                                                          GameObject::kRenders};
+    static constexpr std::size_t traitSlot(GameObject::Trait t) {
+        return t == GameObject::kTicks      ? 0
+               : t == GameObject::kAnimates ? 1
+               : t == GameObject::kSteers   ? 2
+               : t == GameObject::kCanvas   ? 3
+                                            : 4;
+    }
+    std::array<std::vector<GameObject*>, 5> traitLists_;
     std::vector<Component*> startQueue_;
     std::vector<std::unique_ptr<Component>> retired_;  // removed components, freed at frame end
     std::vector<RoutineEntry> routines_;

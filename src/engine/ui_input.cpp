@@ -49,7 +49,7 @@ Button* buttonAt(GameObject* hit) {
 void Engine::processUi() {
     // Joysticks take the touches that begin on them.
     std::vector<Joystick*> sticks;
-    for (auto* o : scene_->worldObjects())
+    for (auto* o : scene_->withTrait(GameObject::kSteers))
         if (o->has(GameObject::kSteers) && o->live())
             if (auto* j = o->getComponent<Joystick>()) sticks.push_back(j);
 

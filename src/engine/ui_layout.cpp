@@ -40,7 +40,7 @@ Rect screenRectOf(const UiLayout& l) {
 
 void collectUi(const Scene& scene, std::vector<GameObject*>& out) {
     std::vector<std::pair<int, GameObject*>> canvases;
-    for (auto* o : scene.worldObjects()) {
+    for (auto* o : scene.withTrait(GameObject::kCanvas)) {
         if (!o->has(GameObject::kCanvas) || !o->live()) continue;
         auto* c = o->getComponent<Canvas>();
         if (!c) continue;

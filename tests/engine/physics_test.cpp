@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,8 +243,9 @@ TEST_P(StaticMove, FixturesFollowTheirObject) {
     EXPECT_EQ(physics.overlapPoint({0, 0}).object, nullptr);
     EXPECT_EQ(physics.overlapPointAll({10.7f, 3.7f}).size(), 1u);
     EXPECT_TRUE(physics.overlapPointAll({10.9f, 3}).empty());
-    EXPECT_EQ(there.collider->fixture()->GetBody(), physics.staticBody());
-    EXPECT_EQ(physics.bodyCount(), 1u);
+    EXPECT_EQ(there.collider->fixture()->GetBody(), physics.staticBodyAt({10, 3}))
+        << "on the shared static body of its new region";
+    EXPECT_EQ(physics.bodyCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, StaticMove,
@@ -262,7 +264,7 @@ TEST(StaticBody, ScalingAStaticObjectResizesItsFixture) {
     EXPECT_EQ(h.physics().overlapPointAll({0.8f, 0}).size(), 1u);
 }
 
-TEST(StaticBody, CollidersWithoutARigidBodyShareOneStaticBody) {
+TEST(StaticBody, CollidersWithoutARigidBodyShareStaticBodiesByRegion) {
     EngineHarness h;
     std::vector<GameObject*> blocks;
     GameObject* ball = nullptr;
@@ -281,27 +283,39 @@ TEST(StaticBody, CollidersWithoutARigidBodyShareOneStaticBody) {
         k.addComponent<BoxCollider>();
     });
     auto& physics = h.physics();
-    EXPECT_EQ(physics.bodyCount(), 1u + 3u);
+    EXPECT_EQ(physics.bodyCount(), 3u);
     EXPECT_EQ(physics.fixtureCount(), 33u);
-    for (GameObject* b : blocks)
-        EXPECT_EQ(b->getComponent<BoxCollider>()->fixture()->GetBody(), physics.staticBody());
+    auto bodyOf = [](GameObject* b) {
+        return b->getComponent<BoxCollider>()->fixture()->GetBody();
+    };
+    for (GameObject* b : blocks) {
+        EXPECT_TRUE(physics.sharedStatic(bodyOf(b)));
+        EXPECT_EQ(bodyOf(b), physics.staticBodyAt({b->position().x, 0}));
+    }
+    // 30 blocks 1.6 apart share a few static bodies, one a stretch of the world.
+    std::set<b2Body*> statics;
+    for (GameObject* b : blocks) statics.insert(bodyOf(b));
+    EXPECT_GE(statics.size(), 2u);
+    EXPECT_LE(statics.size(), 6u);
+    EXPECT_EQ(bodyOf(blocks[0]), bodyOf(blocks[1])) << "neighbours share one";
 
-    // More blocks later, moved blocks and removed blocks: still the one static body.
+    // More blocks later, moved blocks and removed blocks: each on the static body of its place.
     GameObject& late = staticBox(h.scene(), "Late", {0, 10}, {1, 1});
     blocks[4]->setPosition(100, 100);
     h.scene().destroy(*blocks[5]);
     h.frames(5);
-    EXPECT_EQ(physics.bodyCount(), 4u);
-    EXPECT_EQ(late.getComponent<BoxCollider>()->fixture()->GetBody(), physics.staticBody());
-    EXPECT_EQ(blocks[4]->getComponent<BoxCollider>()->fixture()->GetBody(), physics.staticBody());
+    EXPECT_EQ(physics.bodyCount(), 3u);
+    EXPECT_EQ(bodyOf(&late), physics.staticBodyAt({0, 10}));
+    EXPECT_EQ(bodyOf(blocks[4]), physics.staticBodyAt({100, 100}));
+    EXPECT_NE(bodyOf(blocks[4]), bodyOf(blocks[3]));
 
     h.scene().destroy(*ball);
     h.frames(1);
-    EXPECT_EQ(physics.bodyCount(), 3u);
+    EXPECT_EQ(physics.bodyCount(), 2u);
 
     // A body added to a block takes its collider off the shared body.
     RigidBody& rb = blocks[7]->addComponent<RigidBody>();
-    EXPECT_EQ(physics.bodyCount(), 4u);
+    EXPECT_EQ(physics.bodyCount(), 3u);
     EXPECT_EQ(blocks[7]->getComponent<BoxCollider>()->fixture()->GetBody(), rb.body());
 }
 
@@ -728,7 +742,7 @@ TEST_P(RemovalInContactCalls, IsSafeAndEndsTheContact) {
         EXPECT_EQ(h.scene().liveObjectCount(), 1u);
         EXPECT_TRUE(h.physics().overlapAreaAll({-5, 0.6f}, {5, 3}).empty());
     }
-    EXPECT_EQ(h.physics().bodyCount(), c.removeSelf ? 4u : 1u);
+    EXPECT_EQ(h.physics().bodyCount(), c.removeSelf ? 3u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, RemovalInContactCalls,
@@ -769,7 +783,7 @@ TEST(InstantiatedPhysics, CopiesArePlacedWhereTheyAreMade) {
     ASSERT_NE(lid.object, nullptr);
     EXPECT_EQ(lid.object, &c);
     EXPECT_EQ(lid.collider->gameObject().name, "lid");
-    EXPECT_EQ(physics.bodyCount(), 2u);
+    EXPECT_EQ(physics.bodyCount(), 1u);
     EXPECT_TRUE(physics.overlapPointAll({0, 100}).empty()) << "templates are not in the world";
 }
 
@@ -784,14 +798,14 @@ TEST(RemoveBody, CollidersGoBackToTheStaticBody) {
         crate->addComponent<BoxCollider>();
         s.create("Handle", crate).addComponent<CircleCollider>(0.2f);
     });
-    ASSERT_EQ(h.physics().bodyCount(), 2u);
+    ASSERT_EQ(h.physics().bodyCount(), 1u);
     crate->removeComponent(crate->getComponent<RigidBody>());
-    EXPECT_EQ(h.physics().bodyCount(), 1u);
+    EXPECT_EQ(h.physics().bodyCount(), 0u);
     auto hits = h.physics().overlapPointAll({4, 0});
     ASSERT_EQ(hits.size(), 2u) << "both colliders are still in the world";
     EXPECT_EQ(hits[0].object, crate);
     EXPECT_EQ(hits[1].object->name, "Handle") << "no body: its own object";
-    EXPECT_EQ(hits[1].collider->fixture()->GetBody(), h.physics().staticBody());
+    EXPECT_TRUE(h.physics().sharedStatic(hits[1].collider->fixture()->GetBody()));
     h.frames(3);
     EXPECT_EQ(h.physics().overlapPointAll({4, 0}).size(), 2u);
 }
