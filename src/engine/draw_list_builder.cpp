@@ -85,12 +85,18 @@ DrawList Engine::buildDrawList() const {
             keys.push_back({order, z, id, static_cast<std::uint32_t>(cmds.size())});
             cmds.push_back(std::move(d));
         };
+        // Anything farther from the view than the largest sprite could reach at its scale is
+        // skipped before its components are looked up: most of the terrain, most frames.
+        float halfW = W * 0.5f / ppu, halfH = H * 0.5f / ppu;
+        float reach = largestSprite_ + 1.0f;
         for (auto* o : scene_->withTrait(GameObject::kRenders)) {
-            if (!o->live()) continue;
-            auto* sr = o->getComponent<SpriteRenderer>();
-            auto* tm = o->getComponent<TextMesh>();
             Vec3 p = o->position();
             Vec2 s = o->lossyScale();
+            float r = reach * std::max(std::abs(s.x), std::abs(s.y));
+            if (std::abs(p.x - c.x) > halfW + r || std::abs(p.y - c.y) > halfH + r || !o->live())
+                continue;
+            auto* sr = o->getComponent<SpriteRenderer>();
+            auto* tm = o->getComponent<TextMesh>();
             if (sr && sr->enabled) {
                 const SpriteRegion* reg = atlas_.region(sr->sprite);
                 if (reg) {

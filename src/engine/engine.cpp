@@ -5,6 +5,7 @@
 
 #include "engine/animator.hpp"
 #include "engine/keyboard_field.hpp"
+#include "engine/render.hpp"
 #include "engine/ui.hpp"
 
 namespace engine {
@@ -15,7 +16,12 @@ constexpr double kStepSlack = 1e-7;
 }  // namespace
 
 Engine::Engine(Backend& backend, const SpriteAtlas& atlas, Settings& s)
-    : settings(s), backend_(backend), atlas_(atlas) {}
+    : settings(s), backend_(backend), atlas_(atlas) {
+    for (const SpriteRegion& r : atlas_.sprites) {
+        float ppu = r.pixelsPerUnit > 0 ? r.pixelsPerUnit : kPixelsPerUnit;
+        largestSprite_ = std::max(largestSprite_, static_cast<float>(std::max(r.w, r.h)) / ppu);
+    }
+}
 
 Engine::~Engine() {
     scene_.reset();
