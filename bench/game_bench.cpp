@@ -3,40 +3,16 @@
 
 #include <memory>
 
-#include "art/atlas_builder.hpp"
-#include "art/sound_synth.hpp"
 #include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
-#include "platform/headless/headless_backend.hpp"
-#include "scenes/scenes.hpp"
+#include "game_fixture.hpp"
 
 namespace {
 
-struct Game {
-    const engine::SpriteAtlas& atlas;
-    const art::SoundBank& sounds;
-    engine::Settings settings;  // in memory
-    platform::HeadlessBackend backend;
-    game::GameAssets assets;
-    engine::Engine engine;
-    Game(const engine::SpriteAtlas& a, const art::SoundBank& s)
-        : atlas(a), sounds(s), backend(a, 60), assets{a, s}, engine(backend, a, settings) {
-        engine.fixedFrameTime = 1.0 / 60;
-        engine.renderEveryFrame = false;
-        engine.random.seed(7);
-        game::registerScenes(engine, assets);
-    }
-};
-
-const engine::SpriteAtlas& atlas() {
-    static const engine::SpriteAtlas a = art::buildAtlas();
-    return a;
-}
-const art::SoundBank& sounds() {
-    static const art::SoundBank s = art::buildSounds();
-    return s;
-}
+using bench::atlas;
+using bench::Game;
+using bench::sounds;
 
 void BM_LoadGameScene(benchmark::State& state) {
     Game g(atlas(), sounds());
@@ -112,5 +88,79 @@ void BM_FrameWithBuiltHouseAndItems(benchmark::State& state) {
     state.counters["awake"] = awake;
 }
 BENCHMARK(BM_FrameWithBuiltHouseAndItems)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Frames of one challenge at most, so that every frame measured is one of a running clock.
+constexpr int kIdleFrames = 6000;
+
+// The challenge under way and nothing happening: the player stands, the clock ticks. At 60 fps
+// five frames in six hold a physics step.
+void BM_GameIdleFrame(benchmark::State& state) {
+    Game g;
+    g.startChallenge();
+    for (auto _ : state) g.engine.frame();
+    state.counters["objects"] = static_cast<double>(g.scene().liveObjectCount());
+    state.counters["fixtures"] = static_cast<double>(g.scene().physics().fixtureCount());
+    state.counters["bodies"] = static_cast<double>(g.scene().physics().bodyCount());
+    state.counters["awake"] = g.awakeDynamicBodies();
+}
+BENCHMARK(BM_GameIdleFrame)->Iterations(kIdleFrames)->Unit(benchmark::kMicrosecond);
+
+// Box2D alone on a copy of that frame's world (its bodies and fixtures as they stand after the
+// countdown), one 0.02 s step: the floor under the idle frame.
+void BM_GameWorldBareStep(benchmark::State& state) {
+    b2World world({0, 0});
+    {
+        Game g;
+        g.startChallenge();
+        bench::copyWorld(g.scene().physics().world(), world);
+    }
+    // The copy starts without contacts: let it find them and settle, as the game's world had.
+    for (int i = 0; i < 150; ++i)
+        world.Step(engine::Physics::kStep, engine::Physics::kVelocityIterations,
+                   engine::Physics::kPositionIterations);
+    for (auto _ : state)
+        world.Step(engine::Physics::kStep, engine::Physics::kVelocityIterations,
+                   engine::Physics::kPositionIterations);
+    state.counters["bodies"] = world.GetBodyCount();
+    state.counters["contacts"] = world.GetContactCount();
+    int awake = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->IsAwake() && b->GetType() == b2_dynamicBody) ++awake;
+    state.counters["awake"] = awake;
+}
+BENCHMARK(BM_GameWorldBareStep)->Unit(benchmark::kMicrosecond);
+
+// The running challenge with n dropped items resting on the terrain.
+void BM_GameFrameWithRestingItems(benchmark::State& state) {
+    Game g;
+    g.startChallenge();
+    const auto n = static_cast<int>(state.range(0));
+    g.dropItems(n);
+    g.frames(600);  // fallen and asleep
+    for (auto _ : state) g.engine.frame();
+    state.counters["items"] = n;
+    state.counters["bodies"] = static_cast<double>(g.scene().physics().bodyCount());
+    state.counters["awake"] = g.awakeDynamicBodies();
+}
+BENCHMARK(BM_GameFrameWithRestingItems)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
+
+// The frame's draw list with the clock running: world through the camera, HUD, bar and stick.
+void BM_GameIdleDrawList(benchmark::State& state) {
+    Game g;
+    g.startChallenge();
+    for (auto _ : state) benchmark::DoNotOptimize(g.engine.buildDrawList().cmds.size());
+    state.counters["cmds"] = static_cast<double>(g.engine.buildDrawList().cmds.size());
+}
+BENCHMARK(BM_GameIdleDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/draw_list.hpp"
 #include "engine/sprite_atlas.hpp"
+#include "game_fixture.hpp"
 #include "platform/sdl/offscreen.hpp"
 
 namespace {
@@ -113,5 +114,24 @@ void BM_PaintUiOverlay(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PaintUiOverlay)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The game view zoomed all the way out with the zoom button, clock running: the draw list the
+// headless backend's offscreen renderer paints for a screenshot, painted again each time.
+void BM_PaintZoomedOutGameView(benchmark::State& state) {
+    bench::Game g;
+    g.startChallenge();
+    g.zoomAllTheWayOut();
+    const engine::DrawList list = g.engine.buildDrawList();
+    platform::OffscreenRenderer out(g.atlas);
+    out.render(list);  // surface, atlas upload and caches outside the timing
+    for (auto _ : state) benchmark::DoNotOptimize(out.render(list));
+    state.counters["cmds"] = static_cast<double>(list.cmds.size());
+    state.counters["size"] = g.camera().orthographicSize;
+}
+BENCHMARK(BM_PaintZoomedOutGameView)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,68 @@
+// Starting the game headless, the way the app does it: atlas, sounds, settings, backend, engine,
+// ad SDK, scenes, the menu loaded, and its first frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "ads/simulated_ad_sdk.hpp"
+#include "app/script.hpp"
+#include "art/atlas_builder.hpp"
+#include "art/sound_synth.hpp"
+#include "engine/engine.hpp"
+#include "platform/headless/headless_backend.hpp"
+#include "scenes/scenes.hpp"
+
+namespace {
+
+// What the app holds from its start to its exit, made in the same order.
+struct App {
+    engine::SpriteAtlas atlas;
+    engine::Settings settings;
+    art::SoundBank sounds;
+    platform::HeadlessBackend backend;
+    engine::Engine engine;
+    std::shared_ptr<game::SimulatedAdSdk> ads;
+    game::GameAssets assets;
+    app::ScriptRunner runner;
+
+    explicit App(const std::filesystem::path& dataDir)
+        : atlas(art::buildAtlas()),
+          settings(dataDir),
+          sounds(art::buildSounds()),
+          backend(atlas, 60),
+          engine(backend, atlas, settings),
+          ads(std::make_shared<game::SimulatedAdSdk>(engine)),
+          assets{atlas, sounds},
+          runner(engine, {}) {
+        engine.platform.name = "desktop";
+        engine.fixedFrameTime = 1.0 / 60;
+        engine.renderEveryFrame = false;
+        engine.provide<game::AdSdk>(ads);
+        game::registerScenes(engine, assets);
+        engine.inputHook = [this](engine::InputFrame& f) { runner.feed(f); };
+        engine.loadScene("Menu");
+    }
+};
+
+void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
+    std::random_device rd;
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("blockhouse-bench-" + std::to_string(rd()) + std::to_string(rd()));
+    for (auto _ : state) {
+        auto app = std::make_unique<App>(dir);
+        app->runner.beforeFrame(0);
+        app->engine.frame();
+        benchmark::DoNotOptimize(app->engine.scene().liveObjectCount());
+        state.PauseTiming();
+        app.reset();  // exiting is not starting
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
