@@ -152,7 +152,9 @@ void Engine::processKeyboard() {
 
 void Engine::runAnimators() {
     // Animation events may make or remove objects: walk the list as it was.
-    std::vector<GameObject*> objs = scene_->withTrait(GameObject::kAnimates);
+    std::vector<GameObject*>& objs = animating_;
+    objs.assign(scene_->withTrait(GameObject::kAnimates).begin(),
+                scene_->withTrait(GameObject::kAnimates).end());
     for (GameObject* o : objs) {
         if (!o->has(GameObject::kAnimates) || !o->live()) continue;
         if (auto* a = o->getComponent<Animator>())

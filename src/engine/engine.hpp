@@ -107,7 +107,9 @@ class Engine {
     std::vector<std::pair<std::string, SceneBuilder>> scenes_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> overlay_;
-    float largestSprite_ = 0;  // world size of the atlas's largest region at scale 1
+    float largestSprite_ = 0;
+    std::vector<GameObject*> animating_;  // kept for its capacity  // world size of the atlas's
+                                          // largest region at scale 1
     int pendingLoad_ = -1;
     std::uint64_t sceneGeneration_ = 0;
     double accumulator_ = 0;

@@ -78,16 +78,18 @@ Engine& GameObject::engine() const {
     return scene_->engine();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void GameObject::refreshHierarchyActive() {
+    bool now = active_ && (!parent_ || parent_->hierarchyActive_);
+    hierarchyActive_ = now;
+    for (GameObject* c : children_)
+        if (c->hierarchyActive_ != (now && c->active_)) c->refreshHierarchyActive();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active || destroyed_) return;
     bool wasLive = live();
     active_ = active;
+    refreshHierarchyActive();
     bool isLive = live();
     if (wasLive != isLive) scene_->onActivationChanged(*this, isLive);
 }
@@ -100,6 +102,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
         std::erase(parent->children_, this);
         parent->children_.push_back(this);
         parent_ = parent;
+        refreshHierarchyActive();
         return;
     }
     Vec3 world = position();
@@ -108,6 +111,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refreshHierarchyActive();
     if (keepWorldPosition) {
         Vec2 ps = parent_ ? parent_->lossyScale() : Vec2{1, 1};
         scale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
@@ -222,7 +226,11 @@ void GameObject::removeComponent(Component* c) {
 void GameObject::refreshTraits() {
     unsigned before = traits_;
     traits_ = 0;
+    updaters_.clear();
+    fixedUpdaters_.clear();
     for (auto& c : components_) {
+        if (c->hasUpdate()) updaters_.push_back(c.get());
+        if (c->hasFixedUpdate()) fixedUpdaters_.push_back(c.get());
         if (c->hasUpdate() || c->hasFixedUpdate()) traits_ |= kTicks;
         if (c->hasContacts()) traits_ |= kContacts;
         const void* k = c->typeKey();

@@ -162,7 +162,8 @@ class GameObject {
 
     // Activity.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Itself and every parent active: kept as a flag, since every step asks it of every object.
+    bool activeInHierarchy() const { return hierarchyActive_; }
     void setActive(bool active);
     bool isTemplate() const { return template_; }
     bool destroyed() const { return destroyed_; }
@@ -259,6 +260,9 @@ class GameObject {
     };
     bool has(Trait t) const { return (traits_ & t) != 0; }
     void refreshTraits();
+    // Its components with a frame step and with a physics step, in their order.
+    const std::vector<Component*>& updaters() const { return updaters_; }
+    const std::vector<Component*>& fixedUpdaters() const { return fixedUpdaters_; }
 
     // Internal: called by the scene.
     void markTransformChanged();
@@ -270,10 +274,14 @@ class GameObject {
     friend class Scene;
     friend std::weak_ptr<void> detail::lifeOf(GameObject&);
     void attach(std::unique_ptr<Component> c);
+    // Works the flag out again for this object and everything under it, after its own flag or
+    // its parent changed.
+    void refreshHierarchyActive();
 
     Scene* scene_;
     std::uint64_t id_;
     bool active_ = true;
+    bool hierarchyActive_ = true;
     bool template_ = false;
     bool destroyed_ = false;
     bool transformDirty_ = false;
@@ -283,6 +291,7 @@ class GameObject {
     Vec2 scale_{1, 1};
     float rotation_ = 0;
     unsigned traits_ = 0;
+    std::vector<Component*> updaters_, fixedUpdaters_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<char> life_;  // made when the first reference to it is taken
 };

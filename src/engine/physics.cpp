@@ -438,9 +438,10 @@ void Physics::markDirty(GameObject& obj) {
 
 void Physics::syncTransforms() {
     if (dirty_.empty()) return;
-    std::vector<GameObject*> dirty;
+    std::vector<GameObject*>& dirty = syncing_;
+    dirty.clear();
     dirty.swap(dirty_);
-    std::vector<GameObject*> subtree;
+    std::vector<GameObject*>& subtree = subtreeScratch_;
     for (GameObject* obj : dirty) {
         if (!obj->transformDirty()) continue;
         obj->clearTransformDirty();
@@ -496,7 +497,8 @@ std::size_t Physics::ContactKeyHash::operator()(const ContactKey& k) const noexc
 // two of another make one contact.
 void Physics::collectContacts() {
     ++steps_;
-    std::vector<ContactEvent> begun;
+    std::vector<ContactEvent>& begun = begunScratch_;
+    begun.clear();
     for (b2Contact* c : watched_) {
         if (!c->IsTouching()) continue;
         Collider* a = colliderOf(c->GetFixtureA());
@@ -512,7 +514,8 @@ void Physics::collectContacts() {
         noteTouch(bo, ao, trigger, begun);
         if (&bb != &bo) noteTouch(bb, ao, trigger, begun);
     }
-    std::vector<ContactEvent> ended;
+    std::vector<ContactEvent>& ended = endedScratch_;
+    ended.clear();
     for (auto it = touching_.begin(); it != touching_.end();) {
         if (it->second == steps_) {
             ++it;
@@ -585,8 +588,10 @@ void Physics::noteTouch(GameObject& receiver, GameObject& other, bool trigger,
 }
 
 void Physics::deliver(ContactKind kind, GameObject& receiver, GameObject& other) {
-    // A handler may add or remove components of its object: walk the list as it was.
-    std::vector<Component*> listeners;
+    // A handler may add or remove components of its object: walk the list as it was. (Dispatch
+    // never runs inside a handler, so one list serves every call.)
+    std::vector<Component*>& listeners = listenerScratch_;
+    listeners.clear();
     for (auto& c : receiver.components())
         if (c->hasContacts()) listeners.push_back(c.get());
     for (Component* c : listeners) {
@@ -610,7 +615,8 @@ void Physics::deliver(ContactKind kind, GameObject& receiver, GameObject& other)
 }
 
 void Physics::dispatchContacts() {
-    std::vector<ContactEvent> events;
+    std::vector<ContactEvent>& events = dispatching_;
+    events.clear();
     events.swap(events_);
     for (const auto& e : events) {
         GameObject& receiver = *e.key.receiver;

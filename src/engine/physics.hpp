@@ -229,6 +229,10 @@ class Physics {
     // Object pairs touching after the last step, with the step they were last seen at.
     std::unordered_map<ContactKey, std::uint64_t, ContactKeyHash> touching_;
     std::vector<ContactEvent> events_;
+    // Lists a step or a dispatch fills and empties, kept for their capacity.
+    std::vector<ContactEvent> begunScratch_, endedScratch_, dispatching_;
+    std::vector<Component*> listenerScratch_;
+    std::vector<GameObject*> syncing_, subtreeScratch_;
     std::vector<GameObject*> dirty_;
     std::vector<RigidBody*> bodies_;
 };

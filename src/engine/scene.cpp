@@ -61,6 +61,7 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
     if (parent) {
         obj.parent_ = parent;
         parent->children_.push_back(&obj);
+        obj.refreshHierarchyActive();
     }
     buryUnder(obj, parent);
     if (!building_ && obj.live()) activateTree(obj);
@@ -76,6 +77,7 @@ void Scene::buryUnder(GameObject& obj, GameObject* parent) {
 GameObject& Scene::createTemplate(std::string name, bool active) {
     GameObject& obj = newObject(std::move(name), false);
     obj.active_ = active;
+    obj.refreshHierarchyActive();
     return obj;
 }
 
@@ -84,6 +86,7 @@ GameObject& Scene::copyTree(const GameObject& original, RefMap& map, bool inWorl
     map[&original] = &copy;
     copy.tag = original.tag;
     copy.active_ = original.active_;
+    copy.hierarchyActive_ = original.active_;
     copy.local_ = original.local_;
     copy.scale_ = original.scale_;
     copy.rotation_ = original.rotation_;
@@ -97,6 +100,7 @@ GameObject& Scene::copyTree(const GameObject& original, RefMap& map, bool inWorl
         GameObject& cc = copyTree(*child, map, inWorld);
         cc.parent_ = &copy;
         copy.children_.push_back(&cc);
+        cc.refreshHierarchyActive();
     }
     return copy;
 }
@@ -115,6 +119,7 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, GameOb
     if (parent) {
         copy.parent_ = parent;
         parent->children_.push_back(&copy);
+        copy.refreshHierarchyActive();
         copy.setPosition(position);
     }
     buryUnder(copy, parent);
@@ -126,6 +131,7 @@ void Scene::activateTree(GameObject& root) {
     physics_->addObject(root);
     std::vector<GameObject*> objs;
     forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
+    for (GameObject* o : objs) listTraits(*o, true);
     for (GameObject* o : objs) awakeAndQueue(*o);
 }
 
@@ -149,6 +155,7 @@ void Scene::deactivateTree(GameObject& root) {
     std::vector<GameObject*> objs;
     forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
     for (GameObject* o : objs) {
+        listTraits(*o, false);
         cancelRoutinesOf(*o);
         for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->onDisable();
     }
@@ -175,18 +182,23 @@ void Scene::onComponentAdded(GameObject& obj, Component& c) {
     }
 }
 
-void Scene::traitsChanged(GameObject& obj, unsigned before) {
+// The lists hold live objects only, in creation order.
+void Scene::listTraits(GameObject& obj, bool live) {
     for (GameObject::Trait t : kListedTraits) {
-        bool had = (before & t) != 0;
-        if (had == obj.has(t)) continue;
         auto& list = traitLists_[traitSlot(t)];
         auto byId = [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); };
         auto at = std::lower_bound(list.begin(), list.end(), &obj, byId);
-        if (obj.has(t))
+        bool listed = at != list.end() && *at == &obj;
+        bool wanted = live && obj.has(t);
+        if (wanted && !listed)
             list.insert(at, &obj);
-        else if (at != list.end() && *at == &obj)
+        else if (!wanted && listed)
             list.erase(at);
     }
+}
+
+void Scene::traitsChanged(GameObject& obj, unsigned /*before*/) {
+    listTraits(obj, obj.live());
 }
 
 void Scene::destroy(GameObject& obj) {
@@ -196,6 +208,7 @@ void Scene::destroy(GameObject& obj) {
     if (obj.parent_) {
         std::erase(obj.parent_->children_, &obj);
         obj.parent_ = nullptr;
+        obj.refreshHierarchyActive();
     }
     toFree_.push_back(&obj);
 }
@@ -245,6 +258,11 @@ void Scene::runAwakeForAll() {
     std::vector<GameObject*> live;
     for (auto* o : world_)
         if (o->live()) live.push_back(o);
+    // Activation changes during the build were not followed: the lists start from what is live.
+    for (auto& list : traitLists_) list.clear();
+    for (GameObject* o : live)
+        for (GameObject::Trait t : kListedTraits)
+            if (o->has(t)) traitLists_[traitSlot(t)].push_back(o);
     physics_->addObjects(live);
     for (auto* o : live) awakeAndQueue(*o);
 }
@@ -265,16 +283,19 @@ void Scene::runStarts() {
 
 // Every started component of every live object that ticks, in creation order; objects made
 // during the pass wait for the next one.
-void Scene::tick(bool (Component::*has)() const, void (Component::*step)()) {
-    // Objects made or given a step during the pass wait for the next one.
-    std::vector<GameObject*> objects = withTrait(GameObject::kTicks);
-    std::vector<Component*> batch;
+void Scene::tick(const std::vector<Component*>& (GameObject::*steppers)() const,
+                 void (Component::*step)()) {
+    // Objects made or given a step during the pass wait for the next one. (Passes never nest, so
+    // the two lists are kept for their capacity.)
+    std::vector<GameObject*>& objects = tickObjects_;
+    std::vector<Component*>& batch = tickBatch_;
+    objects.assign(withTrait(GameObject::kTicks).begin(), withTrait(GameObject::kTicks).end());
     for (GameObject* o : objects) {
-        if (!o->has(GameObject::kTicks) || !o->live()) continue;
+        if (!o->live()) continue;
         // A step may add or remove components of its object: walk the list as it was.
-        batch.clear();
-        for (auto& c : o->components_)
-            if ((c.get()->*has)()) batch.push_back(c.get());
+        const std::vector<Component*>& own = (o->*steppers)();
+        if (own.empty()) continue;
+        batch.assign(own.begin(), own.end());
         for (Component* c : batch) {
             if (c->started_ && !c->removed_) (c->*step)();
             if (!o->live()) break;
@@ -283,11 +304,11 @@ void Scene::tick(bool (Component::*has)() const, void (Component::*step)()) {
 }
 
 void Scene::runUpdates() {
-    tick(&Component::hasUpdate, &Component::update);
+    tick(&GameObject::updaters, &Component::update);
 }
 
 void Scene::runFixedUpdates() {
-    tick(&Component::hasFixedUpdate, &Component::fixedUpdate);
+    tick(&GameObject::fixedUpdaters, &Component::fixedUpdate);
 }
 
 // A routine is registered before its first segment runs, so that it can be stopped from inside

@@ -50,8 +50,7 @@ class Scene {
     GameObject& requireMainCamera() const;
     // Every world object in creation order, active or not.
     const std::vector<GameObject*>& worldObjects() const { return world_; }
-    // The world objects that tick, animate, steer, hold a canvas or draw (active or not, not yet
-    // freed),
+    // The live world objects that tick, animate, steer, hold a canvas or draw,
     // in creation order: the frame loop visits these, not every block of the world.
     const std::vector<GameObject*>& withTrait(GameObject::Trait t) const {
         return traitLists_[traitSlot(t)];
@@ -78,6 +77,7 @@ class Scene {
     void onActivationChanged(GameObject& obj, bool nowActive);
     void onComponentAdded(GameObject& obj, Component& c);
     void traitsChanged(GameObject& obj, unsigned before);
+    void listTraits(GameObject& obj, bool live);
     bool building() const { return building_; }
     // A scene that lives for the whole run (the overlay) frees removed objects outright instead
     // of keeping their shells: nothing in it holds plain pointers to them across frames.
@@ -92,7 +92,8 @@ class Scene {
     // Marks a tree made or moved under a removed parent as removed with it.
     void buryUnder(GameObject& obj, GameObject* parent);
     void awakeAndQueue(GameObject& obj);
-    void tick(bool (Component::*has)() const, void (Component::*step)());
+    void tick(const std::vector<Component*>& (GameObject::*steppers)() const,
+              void (Component::*step)());
     void deactivateTree(GameObject& obj);
     void cancelRoutinesOf(GameObject& obj);
 
@@ -128,6 +129,8 @@ class Scene {
                                             : 4;
     }
     std::array<std::vector<GameObject*>, 5> traitLists_;
+    std::vector<GameObject*> tickObjects_;
+    std::vector<Component*> tickBatch_;
     std::vector<Component*> startQueue_;
     std::vector<std::unique_ptr<Component>> retired_;  // removed components, freed at frame end
     std::vector<RoutineEntry> routines_;
