@@ -291,6 +291,8 @@ class GameObject {
     Vec2 scale_{1, 1};
     float rotation_ = 0;
     unsigned traits_ = 0;
+    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+    std::size_t renderSlot_ = kNotListed;  // place in the scene's list of what draws
     std::vector<Component*> updaters_, fixedUpdaters_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<char> life_;  // made when the first reference to it is taken

@@ -182,9 +182,28 @@ void Scene::onComponentAdded(GameObject& obj, Component& c) {
     }
 }
 
-// The lists hold live objects only, in creation order.
+void Scene::compactWorld() const {
+    std::erase_if(world_, [](GameObject* o) { return o->destroyed(); });
+    deadInWorld_ = 0;
+}
+
+// The lists hold live objects only, in creation order; drawing sorts by itself, so its list is
+// kept in no order and an object leaves it in one step.
 void Scene::listTraits(GameObject& obj, bool live) {
+    bool draws = live && obj.has(GameObject::kRenders);
+    auto& renders = traitLists_[traitSlot(GameObject::kRenders)];
+    if (draws && obj.renderSlot_ == GameObject::kNotListed) {
+        obj.renderSlot_ = renders.size();
+        renders.push_back(&obj);
+    } else if (!draws && obj.renderSlot_ != GameObject::kNotListed) {
+        GameObject* last = renders.back();
+        renders[obj.renderSlot_] = last;
+        last->renderSlot_ = obj.renderSlot_;
+        renders.pop_back();
+        obj.renderSlot_ = GameObject::kNotListed;
+    }
     for (GameObject::Trait t : kListedTraits) {
+        if (t == GameObject::kRenders) continue;
         auto& list = traitLists_[traitSlot(t)];
         auto byId = [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); };
         auto at = std::lower_bound(list.begin(), list.end(), &obj, byId);
@@ -259,10 +278,10 @@ void Scene::runAwakeForAll() {
     for (auto* o : world_)
         if (o->live()) live.push_back(o);
     // Activation changes during the build were not followed: the lists start from what is live.
+    for (GameObject* o : traitLists_[traitSlot(GameObject::kRenders)])
+        o->renderSlot_ = GameObject::kNotListed;
     for (auto& list : traitLists_) list.clear();
-    for (GameObject* o : live)
-        for (GameObject::Trait t : kListedTraits)
-            if (o->has(t)) traitLists_[traitSlot(t)].push_back(o);
+    for (GameObject* o : live) listTraits(*o, true);
     physics_->addObjects(live);
     for (auto* o : live) awakeAndQueue(*o);
 }
@@ -409,18 +428,23 @@ void Scene::endOfFrame() {
             e.cancelled = true;
         }
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.cancelled && !e.handle; });
+    std::vector<GameObject*> all;
     for (GameObject* root : roots) {
-        std::vector<GameObject*> all;
+        all.clear();
         forEachInTree(*root, [&](GameObject& o) { all.push_back(&o); });
         // The shells stay until the scene ends so that stale pointers read as destroyed.
         for (GameObject* o : all) {
             o->components_.clear();
             o->children_.clear();
         }
+        deadInWorld_ += all.size();
     }
-    std::erase_if(world_, [](GameObject* o) { return o->destroyed(); });
-    for (auto& list : traitLists_)
-        std::erase_if(list, [](GameObject* o) { return o->destroyed(); });
+    // Removed objects leave the creation-order list in batches, so that breaking one block of
+    // thousands does not walk them all; whoever asks for the list gets it without them.
+    if (freesRemoved_ || deadInWorld_ * 4 > world_.size()) compactWorld();
+    for (GameObject::Trait t : kListedTraits)
+        if (t != GameObject::kRenders)
+            std::erase_if(traitLists_[traitSlot(t)], [](GameObject* o) { return o->destroyed(); });
     if (freesRemoved_) {
         std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.obj->destroyed(); });
         if (mainCamera_ && mainCamera_->destroyed()) mainCamera_ = nullptr;

@@ -49,9 +49,12 @@ class Scene {
     // The same where the scene must have one (a game scene): a debug build stops without it.
     GameObject& requireMainCamera() const;
     // Every world object in creation order, active or not.
-    const std::vector<GameObject*>& worldObjects() const { return world_; }
-    // The live world objects that tick, animate, steer, hold a canvas or draw,
-    // in creation order: the frame loop visits these, not every block of the world.
+    const std::vector<GameObject*>& worldObjects() const {
+        if (deadInWorld_) compactWorld();
+        return world_;
+    }
+    // The live world objects that tick, animate, steer, hold a canvas or draw, in creation order
+    // (those that draw in no order): the frame loop visits these, not every block of the world.
     const std::vector<GameObject*>& withTrait(GameObject::Trait t) const {
         return traitLists_[traitSlot(t)];
     }
@@ -116,7 +119,9 @@ class Scene {
     bool building_ = false;
     bool freesRemoved_ = false;
     std::vector<std::unique_ptr<GameObject>> owned_;  // every object ever made, by id order
-    std::vector<GameObject*> world_;                  // world objects in creation order
+    mutable std::vector<GameObject*> world_;          // world objects in creation order
+    mutable std::size_t deadInWorld_ = 0;             // removed ones still in it
+    void compactWorld() const;
     std::vector<GameObject*> templates_;
     static constexpr GameObject::Trait kListedTraits[] = {GameObject::kTicks, GameObject::kAnimates,
                                                           GameObject::kSteers, GameObject::kCanvas,
