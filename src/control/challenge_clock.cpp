@@ -55,13 +55,13 @@ void display::CheckFinish() {
     if (p >= kCompletedPercent) {
         for (auto* t : gameCompletedTextPercentage) t->text = label;
         if (gameCompletedUI) gameCompletedUI->setActive(true);
-        st.setInt(keys::houseCompleted, st.getInt(keys::houseCompleted, 0) + 1);
+        countUp(st, keys::houseCompleted);
     } else {
         for (auto* t : gameEndTextPercentage) t->text = label;
         if (gameEndUI) gameEndUI->setActive(true);
     }
     if (aSource.size() > 1) aSource[1]->setVolume(kFinishedTuneVolume);
-    st.setInt(keys::houseCompletedMax, st.getInt(keys::houseCompletedMax, 0) + 1);
+    countUp(st, keys::houseCompletedMax);
     auto* s = player ? player->getComponent<stick>() : nullptr;
     if (s) showParent(s->healthBar, false);
     if (clockText) showParent(&clockText->gameObject(), false);

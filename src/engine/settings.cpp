@@ -1,14 +1,22 @@
 #include "engine/settings.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -16,103 +24,428 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kFileName = "settings.json";
+constexpr const char* kLockName = "settings.lock";
+// Every temporary file starts so; whatever bears it when the lock is taken is left by a crash.
+constexpr const char* kTempPrefix = "settings.json.tmp";
 
-// Write to a temporary file, flush it to disk, then rename over the old file, so a crash at any
-// point leaves either the old or the new file complete.
-bool writeAtomically(const fs::path& target, const std::string& content,
-                     const std::function<bool()>& beforeRename, std::string& error) {
-    fs::path tmp = target;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot open " + tmp.string();
-        return false;
+// Closes its descriptor on every path out.
+class UniqueFd {
+  public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0) ::close(fd_);
     }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return fd_; }
+    // Closes now, for the callers that must know whether the close worked.
+    int close() {
+        int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string errnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+ssize_t sysRead(const Settings::FileOps& ops, int fd, void* buf, std::size_t n) {
+    return ops.read ? ops.read(fd, buf, n) : ::read(fd, buf, n);
+}
+ssize_t sysWrite(const Settings::FileOps& ops, int fd, const void* buf, std::size_t n) {
+    return ops.write ? ops.write(fd, buf, n) : ::write(fd, buf, n);
+}
+int sysFsync(const Settings::FileOps& ops, int fd) {
+    return ops.fsync ? ops.fsync(fd) : ::fsync(fd);
+}
+int sysRename(const Settings::FileOps& ops, const fs::path& from, const fs::path& to) {
+    return ops.rename ? ops.rename(from.c_str(), to.c_str()) : ::rename(from.c_str(), to.c_str());
+}
+
+// Writes all of content; false with errno set when a write fails.
+bool writeAll(const Settings::FileOps& ops, int fd, const std::string& content) {
     const char* p = content.data();
     std::size_t left = content.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            ::close(fd);
-            error = "cannot write " + tmp.string();
+        ssize_t n = sysWrite(ops, fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
             return false;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = "cannot flush " + tmp.string();
+    return true;
+}
+
+// A new file under a name nobody else holds: exclusive, never through a symbolic link, so a
+// link planted under a temporary name cannot turn a save into a write elsewhere.
+int createExclusive(const fs::path& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+fs::path uniqueTempName(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    fs::path tmp = target.parent_path() / kTempPrefix;
+    tmp += "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return tmp;
+}
+
+// Write to a temporary file, flush it to disk, then rename over the old file, so a crash at any
+// point leaves either the old or the new file complete.
+bool writeAtomically(const Settings::FileOps& ops, const fs::path& target,
+                     const std::string& content, const std::function<bool()>& beforeRename,
+                     std::string& error) {
+    fs::path tmp;
+    int raw = -1;
+    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+        tmp = uniqueTempName(target);
+        raw = createExclusive(tmp);
+        if (raw < 0 && errno != EEXIST) break;
+    }
+    if (raw < 0) {
+        error = "cannot create " + tmp.string() + ": " + errnoText(errno);
         return false;
     }
+    UniqueFd fd(raw);
+    auto fail = [&](const char* what) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        error = std::string(what) + " " + tmp.string() + ": " + errnoText(err);
+        return false;
+    };
+    if (!writeAll(ops, fd.get(), content)) return fail("cannot write");
+    if (sysFsync(ops, fd.get()) != 0) return fail("cannot flush");
+    if (fd.close() != 0) return fail("cannot close");
     if (beforeRename && !beforeRename()) return false;
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        error = "cannot replace " + target.string() + ": " + ec.message();
+    if (sysRename(ops, tmp, target) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        error = "cannot replace " + target.string() + ": " + errnoText(err);
         return false;
     }
     int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        sysFsync(ops, dir);  // the rename itself reaches the disk
         ::close(dir);
     }
     return true;
 }
-}  // namespace
 
-Settings::Settings(fs::path folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    file_ = folder / kFileName;
-    load();
+enum class ReadStatus { ok, missing, tooLarge, failed };
+
+struct FileRead {
+    ReadStatus status = ReadStatus::failed;
+    std::string content;
+    std::string error;
+};
+
+FileRead readFile(const Settings::FileOps& ops, const fs::path& path) {
+    FileRead r;
+    int raw;
+    do {
+        raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (raw < 0 && errno == EINTR);
+    if (raw < 0) {
+        r.status = errno == ENOENT ? ReadStatus::missing : ReadStatus::failed;
+        r.error = errnoText(errno);
+        return r;
+    }
+    UniqueFd fd(raw);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        r.error = errnoText(errno);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.error = "not a regular file";
+        return r;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > Settings::kMaxFileBytes) {
+        r.status = ReadStatus::tooLarge;
+        return r;
+    }
+    // Read one byte past the cap, in case the file grew since fstat.
+    r.content.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == r.content.size()) {
+            if (got > Settings::kMaxFileBytes) {
+                r.status = ReadStatus::tooLarge;
+                return r;
+            }
+            r.content.resize(got * 2);
+        }
+        ssize_t n = sysRead(ops, fd.get(), r.content.data() + got, r.content.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r.error = errnoText(errno);
+            r.content.clear();
+            return r;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > Settings::kMaxFileBytes) {
+        r.status = ReadStatus::tooLarge;
+        return r;
+    }
+    r.content.resize(got);
+    r.status = ReadStatus::ok;
+    return r;
 }
 
-void Settings::load() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;  // first launch
-    std::stringstream buf;
-    buf << in.rdbuf();
-    in.close();
-    bool ok = true;
-    std::map<std::string, Value> loaded;
-    try {
-        auto j = nlohmann::json::parse(buf.str());
-        if (!j.is_object()) ok = false;
-        for (auto it = j.begin(); ok && it != j.end(); ++it) {
-            if (it->is_number_integer())
-                loaded[it.key()] = it->get<int>();
-            else if (it->is_string())
-                loaded[it.key()] = it->get<std::string>();
-            else
-                ok = false;
+// Reads one JSON object of integers and strings without building a tree of it. A value of any
+// other kind (fraction, boolean, null, array, object, an integer out of range) makes its key
+// invalid without spoiling the others. The caller has made sure the text starts an object.
+class SettingsReader : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    std::map<std::string, Settings::Value> values;
+    std::vector<std::string> invalid;
+
+    bool null() override { return scalar(std::nullopt); }
+    bool boolean(bool) override { return scalar(std::nullopt); }
+    bool number_integer(number_integer_t v) override {
+        if (v < INT_MIN || v > INT_MAX) return scalar(std::nullopt);
+        return scalar(Settings::Value{static_cast<int>(v)});
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        if (v > static_cast<number_unsigned_t>(INT_MAX)) return scalar(std::nullopt);
+        return scalar(Settings::Value{static_cast<int>(v)});
+    }
+    bool number_float(number_float_t, const string_t&) override { return scalar(std::nullopt); }
+    bool string(string_t& s) override { return scalar(Settings::Value{std::move(s)}); }
+    bool binary(binary_t&) override { return scalar(std::nullopt); }
+    bool start_object(std::size_t) override { return open(); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        if (depth_ == 1) key_ = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+  private:
+    bool open() {
+        if (depth_ == 1) markInvalid();  // a nested value; what is inside it is skipped
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    bool scalar(std::optional<Settings::Value> v) {
+        if (depth_ != 1) return true;  // inside a nested value
+        if (v) {
+            values[key_] = std::move(*v);
+            std::erase(invalid, key_);
+        } else {
+            markInvalid();
         }
-    } catch (const nlohmann::json::exception&) {
-        ok = false;
+        return true;
     }
-    if (ok) {
-        values_ = std::move(loaded);
-        return;
+    // The last occurrence of a repeated key decides, as in any JSON reader.
+    void markInvalid() {
+        values.erase(key_);
+        if (std::find(invalid.begin(), invalid.end(), key_) == invalid.end())
+            invalid.push_back(key_);
     }
-    // Keep the unreadable file for inspection; start with defaults.
+
+    int depth_ = 0;
+    std::string key_;
+};
+
+struct Parsed {
+    bool ok = false;
+    std::map<std::string, Settings::Value> values;
+    std::vector<std::string> invalid;
+};
+
+Parsed parseSettings(const std::string& text) {
+    Parsed out;
+    // Only an object will do at the top: look at the first character that is not blank (after
+    // a byte order mark, which the parser skips too).
+    std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (i < text.size() &&
+           (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    if (i >= text.size() || text[i] != '{') return out;
+    SettingsReader reader;
+    if (!nlohmann::json::sax_parse(text, &reader)) return out;
+    out.ok = true;
+    out.values = std::move(reader.values);
+    out.invalid = std::move(reader.invalid);
+    return out;
+}
+
+fs::path asideName(const fs::path& file) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    fs::path aside = file_;
+    fs::path aside = file;
     aside += ".corrupt-" + std::to_string(stamp);
-    // Never over an earlier copy moved aside in the same second.
-    for (int n = 1; fs::exists(aside); ++n) {
-        aside = file_;
+    // Never over an earlier copy set aside in the same second.
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+        aside = file;
         aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
     }
+    return aside;
+}
+}  // namespace
+
+Settings::Settings(fs::path folder, FileOps ops) : ops_(std::move(ops)) {
     std::error_code ec;
-    fs::rename(file_, aside, ec);
-    if (!ec) movedAside_ = aside;
-    error_ = "settings file was unreadable; moved to " + aside.string();
+    fs::create_directories(folder, ec);
+    file_ = folder / kFileName;
+    lock(folder);
+    if (!readOnly_) removeStaleTemporaries(folder);
+    load();
+}
+
+Settings::~Settings() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
+}
+
+void Settings::report(std::string message) {
+    error_ = std::move(message);
     std::fprintf(stderr, "blockhouse: %s\n", error_.c_str());
 }
 
+void Settings::lock(const fs::path& folder) {
+    fs::path path = folder / kLockName;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int err = errno;
+    // A lock file of another user can still be locked through a read-only descriptor.
+    if (fd < 0 && err == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        std::string why = errnoText(err);  // why it could not be made, the first failure
+        readOnly_ = true;
+        report("cannot lock " + folder.string() + ": " + why +
+               "; settings will not be saved this run");
+        return;
+    }
+    lockFd_ = fd;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) return;
+    err = errno;
+    if (err == EWOULDBLOCK) {
+        readOnly_ = true;
+        report("another copy of the game is using " + folder.string() +
+               "; settings will not be saved this run");
+        return;
+    }
+    // A file system without locks: go on as the only copy, which is what it was before.
+    report("cannot lock " + folder.string() + ": " + errnoText(err) + "; going on without");
+}
+
+void Settings::removeStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p.filename().string().rfind(kTempPrefix, 0) != 0) continue;
+        // A symbolic link goes as a link; its target is not touched.
+        if (fs::is_directory(fs::symlink_status(p, ec))) continue;
+        stale.push_back(p);
+    }
+    for (const auto& p : stale) ::unlink(p.c_str());
+}
+
+void Settings::load() {
+    FileRead read = readFile(ops_, file_);
+    switch (read.status) {
+        case ReadStatus::missing:
+            return;  // first launch
+        case ReadStatus::failed:
+            // What could not be read may hold every counter: it stays, and nothing replaces it.
+            readOnly_ = true;
+            report("cannot read " + file_.string() + ": " + read.error +
+                   "; running on defaults, settings will not be saved this run");
+            return;
+        case ReadStatus::tooLarge:
+            setAside("larger than 1 MB");
+            return;
+        case ReadStatus::ok:
+            break;
+    }
+    Parsed parsed = parseSettings(read.content);
+    if (!parsed.ok) {
+        setAside("not a JSON object of settings");
+        return;
+    }
+    values_ = std::move(parsed.values);
+    if (!parsed.invalid.empty()) keepCopyAside(read.content, parsed.invalid.size());
+}
+
+void Settings::setAside(const std::string& why) {
+    if (readOnly_) {
+        // Without the folder to this copy alone the file is left as it is.
+        report("settings file " + file_.string() + " is corrupt (" + why +
+               "); left in place, running on defaults");
+        return;
+    }
+    fs::path aside = asideName(file_);
+    if (sysRename(ops_, file_, aside) != 0) {
+        int err = errno;
+        readOnly_ = true;  // replacing it now would lose the only copy
+        report("settings file " + file_.string() + " is corrupt (" + why +
+               ") and could not be moved aside: " + errnoText(err) +
+               "; running on defaults, settings will not be saved this run");
+        return;
+    }
+    movedAside_ = aside;
+    report("settings file was unreadable (" + why + "); moved to " + aside.string() +
+           ", starting with defaults");
+}
+
+void Settings::keepCopyAside(const std::string& content, std::size_t invalid) {
+    std::string what = std::to_string(invalid) + (invalid == 1 ? " value" : " values") + " of " +
+                       file_.string() + " invalid, using defaults for them";
+    if (readOnly_) {
+        report(what);
+        return;
+    }
+    fs::path aside = asideName(file_);
+    int raw = createExclusive(aside);
+    bool kept = false;
+    int err = errno;
+    if (raw >= 0) {
+        UniqueFd fd(raw);
+        kept =
+            writeAll(ops_, fd.get(), content) && sysFsync(ops_, fd.get()) == 0 && fd.close() == 0;
+        err = errno;
+        if (!kept) ::unlink(aside.c_str());
+    }
+    if (!kept) {
+        readOnly_ = true;  // rewriting the file now would drop the invalid values unseen
+        report(what + "; could not keep a copy (" + errnoText(err) +
+               "), settings will not be saved this run");
+        return;
+    }
+    movedAside_ = aside;
+    report(what + "; the original is kept as " + aside.string());
+    save();  // the next start finds a clean file
+}
+
 void Settings::save() {
-    if (file_.empty()) return;
+    if (file_.empty() || readOnly_) return;
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : values_) {
         if (auto* i = std::get_if<int>(&v))
@@ -120,8 +453,17 @@ void Settings::save() {
         else
             j[k] = std::get<std::string>(v);
     }
-    if (!writeAtomically(file_, j.dump(2) + "\n", beforeRename, error_) && !error_.empty())
-        std::fprintf(stderr, "blockhouse: %s\n", error_.c_str());
+    // Text that is not UTF-8 cannot go into JSON; it is stored with replacement characters
+    // rather than stopping the game.
+    std::string content = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (content.size() > kMaxFileBytes) {
+        // The next start would take such a file for corrupt; the last good one stays.
+        report("settings not saved: they would take more than 1 MB");
+        return;
+    }
+    std::string error;
+    if (!writeAtomically(ops_, file_, content, beforeRename, error) && !error.empty())
+        report(error);
 }
 
 int Settings::getInt(const std::string& key, int fallback) const {

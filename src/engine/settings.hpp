@@ -1,6 +1,12 @@
 #pragma once
 // Persistent string-keyed integers and strings, stored as one JSON object in settings.json.
-// Every change is written atomically; a corrupt file is moved aside and defaults are used.
+// Every change is written atomically. One running copy of the game owns the data folder (an
+// advisory lock on settings.lock); another copy reads the file but writes nothing. A file that
+// cannot be read stays where it is and the run saves nothing; a corrupt one is moved aside; a
+// file with some invalid values keeps the valid ones and a copy of the original is set aside.
+#include <sys/types.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,8 +20,24 @@ class Settings {
   public:
     using Value = std::variant<int, std::string>;
 
+    // The system calls the store makes on its files; an empty entry is the real call. Tests put
+    // failing stand-ins here, since a real I/O error cannot be had on demand.
+    struct FileOps {
+        std::function<ssize_t(int fd, void* buf, std::size_t size)> read;
+        std::function<ssize_t(int fd, const void* buf, std::size_t size)> write;
+        std::function<int(int fd)> fsync;
+        std::function<int(const char* from, const char* to)> rename;
+    };
+
+    // A larger file is taken for corrupt: what the game stores is a few hundred bytes, and a
+    // huge file would stall the start and every save.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
     Settings() = default;  // in memory only
-    explicit Settings(std::filesystem::path folder);
+    explicit Settings(std::filesystem::path folder, FileOps ops = {});
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
 
     int getInt(const std::string& key, int fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
@@ -27,21 +49,33 @@ class Settings {
     const std::map<std::string, Value>& values() const { return values_; }
 
     const std::filesystem::path& file() const { return file_; }
-    // Where a corrupt file was moved, if that happened on load.
+    // Where the original file was set aside on load: moved when it was corrupt, copied when
+    // some of its values were kept.
     const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
     std::string lastError() const { return error_; }
+    // Changes stay in memory for this run: another copy owns the folder, or the file on disk
+    // could not be read or set aside and must not be replaced.
+    bool readOnly() const { return readOnly_; }
 
     // Test hook: called after the temporary file is complete, before the rename; returning
     // false simulates a crash at that moment.
     std::function<bool()> beforeRename;
 
   private:
+    void lock(const std::filesystem::path& folder);
+    void removeStaleTemporaries(const std::filesystem::path& folder);
     void load();
+    void setAside(const std::string& why);
+    void keepCopyAside(const std::string& content, std::size_t invalid);
     void save();
+    void report(std::string message);
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     std::optional<std::filesystem::path> movedAside_;
     std::string error_;
+    FileOps ops_;
+    int lockFd_ = -1;
+    bool readOnly_ = false;
 };
 
 }  // namespace engine

@@ -31,7 +31,8 @@ class menuCharacterArt : public engine::Behaviour<menuCharacterArt> {
     static constexpr std::string_view kTypeName = "menuCharacterArt";
     int character = 1;
     void update() override {
-        int colour = engine().settings.getInt(keys::stickColor, keys::kDefaultColor);
+        int colour = readInRange(engine().settings, keys::stickColor, keys::kDefaultColor, 1,
+                                 keys::kColours);
         if (colour == shown_) return;
         shown_ = colour;
         if (auto* img = gameObject().getComponent<engine::Image>())

@@ -223,8 +223,8 @@ void buildLongInventory(engine::Scene& s, const GameAssets& a, display& d, GameO
 }  // namespace
 
 void buildPlayerAndInventory(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
-    int colour = s.engine().settings.getInt(keys::stickColor, keys::kDefaultColor);
-    if (colour < 1 || colour > 4) colour = keys::kDefaultColor;
+    int colour =
+        readInRange(s.engine().settings, keys::stickColor, keys::kDefaultColor, 1, keys::kColours);
 
     GameObject& joyObj = kit::joystick(s, *ui.hud, "joystick", kit::kBottomLeft, {36, 36}, 210, a);
     joyObj.setActive(false);  // the countdown shows it

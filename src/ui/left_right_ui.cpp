@@ -26,17 +26,21 @@ void leftRightUI::paint(int number) {
     if (auto* img = color->getComponent<engine::Image>()) img->color = colour(number);
 }
 
+// A stored colour outside 1..4 (a damaged file) reads as the default, so that the arrows still
+// work and the swatch shows what the character wears.
+int leftRightUI::storedColour() const {
+    return readInRange(engine().settings, keys::stickColor, keys::kDefaultColor, 1, keys::kColours);
+}
+
 void leftRightUI::start() {
     if (gameObject().name != "Left") return;
-    int stored = engine().settings.getInt(keys::stickColor, keys::kDefaultColor);
-    if (stored < 1 || stored > 4) return;
+    int stored = storedColour();
     paint(stored);
     col = stored;
 }
 
 void leftRightUI::onClickLeft() {
-    int stored = engine().settings.getInt(keys::stickColor, keys::kDefaultColor);
-    if (stored < 1 || stored > 4) return;
+    int stored = storedColour();
     int next = stored == 1 ? 4 : stored - 1;
     engine().settings.setInt(keys::stickColor, next);
     col = next;
@@ -44,8 +48,7 @@ void leftRightUI::onClickLeft() {
 }
 
 void leftRightUI::onClickRight() {
-    int stored = engine().settings.getInt(keys::stickColor, keys::kDefaultColor);
-    if (stored < 1 || stored > 4) return;
+    int stored = storedColour();
     int next = stored == 4 ? 1 : stored + 1;
     engine().settings.setInt(keys::stickColor, next);
     if (leftButton)

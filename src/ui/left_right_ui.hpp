@@ -24,6 +24,7 @@ class leftRightUI : public engine::GameBehaviour<leftRightUI> {
 
   private:
     void paint(int number);
+    int storedColour() const;
 };
 
 }  // namespace game

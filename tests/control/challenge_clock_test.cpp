@@ -145,6 +145,33 @@ TEST(FinishCheck, Percentages) {
     }
 }
 
+TEST(FinishCheck, CountersAtTheTopOfTheirRangeStayThere) {
+    const int top = 2147483647;  // the largest 32-bit count
+    struct Case {
+        int done, scored;
+        bool completed;
+        int doneAfter, scoredAfter;
+    };
+    const Case cases[] = {{top, top, true, top, top},
+                          {top - 1, top, true, top, top},
+                          {5, top, false, 5, top},
+                          {top, top - 1, false, top, top}};
+    for (const auto& k : cases) {
+        Challenge c;
+        c.h.settings().setInt("houseCompleted", k.done);
+        c.h.settings().setInt("houseCompletedMax", k.scored);
+        c.blueprint(4, k.completed ? 4 : 1);
+        c.d->CheckFinish();
+        EXPECT_EQ(c.h.settings().getInt("houseCompleted", 0), k.doneAfter) << k.done;
+        EXPECT_EQ(c.h.settings().getInt("houseCompletedMax", 0), k.scoredAfter) << k.scored;
+        c.h.load("Menu");
+        c.h.frames(1);  // the load happens at the end of the frame
+        ASSERT_EQ(c.h.scene().name(), "Menu");
+        EXPECT_EQ(game::display::of(c.h.scene())->averageHouseText->text,
+                  std::to_string(k.doneAfter) + "/" + std::to_string(k.scoredAfter));
+    }
+}
+
 TEST(FinishCheck, HidesTheControlsAndQuietsTheTune) {
     Challenge c;
     c.pastCountdown();

@@ -137,6 +137,7 @@ class GameHarness {
     // Restart the process: same data folder, fresh engine.
     void restart(unsigned seed = 1) {
         engine_.reset();
+        settings_.reset();  // the old process lets go of the data folder first
         settings_ = std::make_unique<engine::Settings>(dir_.path());
         makeEngine(seed, platform_);
     }

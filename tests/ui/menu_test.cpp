@@ -74,14 +74,22 @@ TEST(MainMenu, ColoursCycleBothWays) {
     EXPECT_EQ(h.settings().getInt("stickColor", 0), 3);
 }
 
-TEST(MainMenu, AStoredColourOutsideTheRangeIsLeftAlone) {
-    GameHarness h;
-    h.settings().setInt("stickColor", 9);
-    h.load("Menu");
-    h.frames(1);
-    ASSERT_TRUE(h.tap("Right"));
-    ASSERT_TRUE(h.tap("Left"));
-    EXPECT_EQ(h.settings().getInt("stickColor", 0), 9);
+// A damaged stored colour (99, -5) must not leave the arrows dead: it reads as colour 1.
+TEST(MainMenu, AStoredColourOutsideTheRangeCountsAsTheFirstColour) {
+    struct Case {
+        int stored;
+        const char* press;
+        int after;
+    };
+    for (Case c : {Case{99, "Right", 2}, Case{-5, "Right", 2}, Case{9, "Left", 4},
+                   Case{0, "Left", 4}}) {
+        GameHarness h;
+        h.settings().setInt("stickColor", c.stored);
+        h.load("Menu");
+        h.frames(1);
+        ASSERT_TRUE(h.tap(c.press));
+        EXPECT_EQ(h.settings().getInt("stickColor", 0), c.after) << c.stored << " " << c.press;
+    }
 }
 
 TEST(MainMenu, CharacterChoiceHighlightsAndSurvivesARestart) {
