@@ -307,7 +307,13 @@ SoundBank buildSounds() {
         bank.effects.push_back(makeClip(e.name, render(e.seconds, e.recipe, seed++), e.peak));
     bank.explosion = makeClip("explosion", render(1.1f, explosionSound, 0xB00Au), 0.9f);
     bank.steps = makeClip("steps", render(0.5f, footsteps, 0x57E9u), 0.6f);
-    bank.tune = makeClip("tune", composeTune(), 0.45f);
+    // Composed when the window's mixer first plays it.
+    auto tune = std::make_shared<engine::AudioClip>();
+    tune->name = "tune";
+    tune->sampleRate = kSampleRate;
+    tune->lengthBeforeMade = 60.0 / kTuneBpm * 4 * kTuneBars;
+    tune->make = [] { return makeClip("tune", composeTune(), 0.45f)->samples; };
+    bank.tune = tune;
     return bank;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // PCM sound and the commands a backend mixer carries out.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +11,21 @@ namespace engine {
 struct AudioClip {
     std::string name;
     int sampleRate = 22050;
-    std::vector<std::int16_t> samples;  // mono
+    // Mono PCM. A clip that is costly to make (the background tune) is made the first time its
+    // samples are needed, through pcm(): a headless run never plays it, so it never pays for it.
+    mutable std::vector<std::int16_t> samples;
+    mutable std::function<std::vector<std::int16_t>()> make;
+    double lengthBeforeMade = 0;  // seconds, for a clip not made yet
+
+    const std::vector<std::int16_t>& pcm() const {
+        if (make) {
+            samples = make();
+            make = nullptr;
+        }
+        return samples;
+    }
     double seconds() const {
+        if (make) return lengthBeforeMade;
         return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
     }
 };

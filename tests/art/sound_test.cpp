@@ -23,14 +23,14 @@ class SoundTest : public ::testing::Test {
 
     static double rms(const engine::AudioClip& c, std::size_t from = 0,
                       std::size_t to = static_cast<std::size_t>(-1)) {
-        to = std::min(to, c.samples.size());
+        to = std::min(to, c.pcm().size());
         double sum = 0;
-        for (std::size_t i = from; i < to; ++i) sum += double(c.samples[i]) * double(c.samples[i]);
+        for (std::size_t i = from; i < to; ++i) sum += double(c.pcm()[i]) * double(c.pcm()[i]);
         return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
     }
     static int peak(const engine::AudioClip& c) {
         int p = 0;
-        for (auto s : c.samples) p = std::max(p, std::abs(static_cast<int>(s)));
+        for (auto s : c.pcm()) p = std::max(p, std::abs(static_cast<int>(s)));
         return p;
     }
 
@@ -84,8 +84,8 @@ TEST_F(SoundTest, LongerSoundsSuitTheirUse) {
 
 TEST_F(SoundTest, EffectsThatShareAMeaningStillSoundDifferent) {
     auto differs = [&](int a, int b) {
-        const auto& x = bank().effects[static_cast<std::size_t>(a)]->samples;
-        const auto& y = bank().effects[static_cast<std::size_t>(b)]->samples;
+        const auto& x = bank().effects[static_cast<std::size_t>(a)]->pcm();
+        const auto& y = bank().effects[static_cast<std::size_t>(b)]->pcm();
         return x != y;
     };
     EXPECT_TRUE(differs(8, 9));    // two hurt cries
@@ -113,7 +113,7 @@ TEST_F(SoundTest, ClicksStaySoft) {
 TEST_F(SoundTest, LoopsJoinWithoutAClick) {
     for (const engine::ClipPtr& clip : {bank().steps, bank().tune}) {
         SCOPED_TRACE(clip->name);
-        const auto& s = clip->samples;
+        const auto& s = clip->pcm();
         ASSERT_GT(s.size(), 1000u);
         int largestStep = 0;
         for (std::size_t i = 1; i < s.size(); ++i)
@@ -124,11 +124,11 @@ TEST_F(SoundTest, LoopsJoinWithoutAClick) {
     }
     // The footsteps die away well before the loop comes round again.
     const engine::AudioClip& steps = *bank().steps;
-    std::size_t tail = steps.samples.size() - steps.samples.size() / 10;
+    std::size_t tail = steps.pcm().size() - steps.pcm().size() / 10;
     EXPECT_LT(rms(steps, tail), rms(steps) / 20);
     // The tune does not stop for a breath: every second of it has sound.
     const engine::AudioClip& tune = *bank().tune;
-    for (std::size_t second = 0; second + 22050 <= tune.samples.size(); second += 22050)
+    for (std::size_t second = 0; second + 22050 <= tune.pcm().size(); second += 22050)
         EXPECT_GT(rms(tune, second, second + 22050), 400.0) << "second " << second / 22050;
 }
 
@@ -136,10 +136,21 @@ TEST_F(SoundTest, BuildIsDeterministic) {
     art::SoundBank again = art::buildSounds();
     ASSERT_EQ(again.effects.size(), bank().effects.size());
     for (std::size_t k = 0; k < again.effects.size(); ++k)
-        EXPECT_EQ(again.effects[k]->samples, bank().effects[k]->samples) << k;
-    EXPECT_EQ(again.explosion->samples, bank().explosion->samples);
-    EXPECT_EQ(again.steps->samples, bank().steps->samples);
-    EXPECT_EQ(again.tune->samples, bank().tune->samples);
+        EXPECT_EQ(again.effects[k]->pcm(), bank().effects[k]->pcm()) << k;
+    EXPECT_EQ(again.explosion->pcm(), bank().explosion->pcm());
+    EXPECT_EQ(again.steps->pcm(), bank().steps->pcm());
+    EXPECT_EQ(again.tune->pcm(), bank().tune->pcm());
+}
+
+TEST(SoundBank, TheTuneIsComposedOnlyWhenFirstPlayed) {
+    art::SoundBank fresh = art::buildSounds();
+    const engine::AudioClip& tune = *fresh.tune;
+    EXPECT_TRUE(tune.samples.empty()) << "building the sounds does not compose it";
+    // Eight bars of four beats at 128 beats a minute.
+    EXPECT_NEAR(tune.seconds(), 8 * 4 * 60.0 / 128, 1e-9);
+    const auto& pcm = tune.pcm();
+    EXPECT_NEAR(static_cast<double>(pcm.size()) / tune.sampleRate, 8 * 4 * 60.0 / 128, 0.01);
+    EXPECT_NEAR(tune.seconds(), 8 * 4 * 60.0 / 128, 0.01) << "the same length once made";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ int AudioMixer::mixVolume(float volume) {
 }
 
 Mix_Chunk* AudioMixer::chunkFor(const engine::ClipPtr& clip) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
+    if (!clip || clip->pcm().empty() || clip->sampleRate <= 0) return nullptr;
     if (auto it = clips_.find(clip.get()); it != clips_.end()) return it->second.chunk.get();
 
     SDL_AudioCVT cvt;
