@@ -4,12 +4,16 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
 
 #include "ads/simulated_ad_sdk.hpp"
 #include "app/script.hpp"
@@ -48,10 +52,40 @@ bool writeAtlasPng(const engine::SpriteAtlas& atlas, const std::string& path) {
     return ok;
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
+std::string systemReason(int error) {
+    return std::generic_category().message(error ? error : EIO);
+}
+
+// The write functions return why the file could not be written, empty when it was.
+std::string writeText(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return systemReason(errno);
+    errno = 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+    int error = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    return ok ? "" : systemReason(error);
+}
+
+std::string writePng(const std::string& path, const std::function<bool()>& save) {
+    // SDL's message does not say why a file cannot be opened; opening it here first does.
+    std::error_code ec;
+    bool existed = std::filesystem::exists(path, ec);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) return systemReason(errno);
+    std::fclose(f);
+    SDL_ClearError();
+    if (save()) return "";
+    std::string why = SDL_GetError();
+    if (!existed) std::filesystem::remove(path, ec);
+    return why.empty() ? "the image could not be made" : why;
+}
+
+void reportUnwritten(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "blockhouse: cannot write %s: %s\n", path.c_str(), why.c_str());
 }
 
 }  // namespace
@@ -59,22 +93,25 @@ bool writeText(const std::string& path, const std::string& text) {
 int run(const Options& o) {
     engine::SpriteAtlas atlas = art::buildAtlas();
     if (!o.atlas.empty()) {
-        if (!writeAtlasPng(atlas, o.atlas)) {
-            std::fprintf(stderr, "blockhouse: cannot write %s\n", o.atlas.c_str());
-            return 1;
-        }
-        return 0;
+        auto why = writePng(o.atlas, [&] { return writeAtlasPng(atlas, o.atlas); });
+        if (why.empty()) return 0;
+        reportUnwritten(o.atlas, why);
+        return kExitFailed;
     }
 
     std::vector<ScriptCommand> commands;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
+        std::ifstream in(o.script, std::ios::binary);
+        if (!in) {
+            usageError(fmt::format("cannot read {}: {}", o.script, systemReason(errno)));
+            return kExitUsage;
+        }
         std::stringstream buf;
         buf << in.rdbuf();
         auto parsed = parseScript(buf.str());
         if (auto* err = std::get_if<ScriptError>(&parsed)) {
             std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), err->line, err->message.c_str());
-            return 2;
+            return kExitUsage;
         }
         commands = std::get<std::vector<ScriptCommand>>(std::move(parsed));
     }
@@ -87,9 +124,16 @@ int run(const Options& o) {
     if (o.headless) {
         backend = std::make_unique<platform::HeadlessBackend>(atlas, o.fps);
     } else {
-        auto sdl = std::make_unique<platform::SdlBackend>(atlas, "Blockhouse");
-        window = sdl.get();
-        backend = std::move(sdl);
+        try {
+            auto sdl = std::make_unique<platform::SdlBackend>(atlas, "Blockhouse");
+            window = sdl.get();
+            backend = std::move(sdl);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr,
+                         "blockhouse: cannot open a window (%s); --headless runs without one\n",
+                         e.what());
+            return kExitFailed;
+        }
     }
 
     engine::Engine engine(*backend, atlas, settings);
@@ -104,8 +148,8 @@ int run(const Options& o) {
     game::GameAssets assets{atlas, sounds};
     game::registerScenes(engine, assets);
     if (engine.sceneIndex(o.scene) < 0) {
-        std::fprintf(stderr, "blockhouse: unknown scene '%s'\n", o.scene.c_str());
-        return 2;
+        usageError(fmt::format("--scene: unknown scene '{}'", o.scene));
+        return kExitUsage;
     }
 
     ScriptRunner runner(engine, std::move(commands));
@@ -121,12 +165,10 @@ int run(const Options& o) {
         d["ads"] = calls;
     };
     auto saveDump = [&](const std::string& path) {
-        if (!writeText(path, dumpState(engine, extend).dump(1) + "\n"))
-            std::fprintf(stderr, "blockhouse: cannot write %s\n", path.c_str());
+        return writeText(path, dumpText(engine, extend));
     };
     auto saveShot = [&](const std::string& path) {
-        if (!backend->screenshot(engine.buildDrawList(), path))
-            std::fprintf(stderr, "blockhouse: cannot write %s\n", path.c_str());
+        return writePng(path, [&] { return backend->screenshot(engine.buildDrawList(), path); });
     };
     runner.onDump = saveDump;
     runner.onShot = saveShot;
@@ -136,15 +178,28 @@ int run(const Options& o) {
     long frame = 0;
     while (!o.frames || frame < *o.frames) {
         runner.beforeFrame(frame);
+        // A failed step ends the run there: what follows would not be what the script meant.
+        if (const auto& failed = runner.failure()) {
+            std::fprintf(stderr, "blockhouse: %s\n", failed->message.c_str());
+            return failed->exitCode;
+        }
         if (runner.quitRequested()) break;
         // The game may set the target at any scene load; the headless clock keeps its --fps.
         if (window) window->setTargetFrameRate(engine.platform.targetFrameRate);
         if (!engine.frame()) break;
         ++frame;
     }
-    if (!o.dump.empty()) saveDump(o.dump);
-    if (!o.screenshot.empty()) saveShot(o.screenshot);
-    return 0;
+    int code = 0;
+    auto atExit = [&](const std::string& path, const ScriptRunner::Writer& save) {
+        if (path.empty()) return;
+        if (auto why = save(path); !why.empty()) {
+            reportUnwritten(path, why);
+            code = kExitFailed;
+        }
+    };
+    atExit(o.dump, saveDump);
+    atExit(o.screenshot, saveShot);
+    return code;
 }
 
 }  // namespace app

@@ -1,17 +1,57 @@
 #include "app/options.hpp"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
 
 namespace app {
+
+namespace {
+
+// CLI11 reads integers in base 0 ("010" is eight, "0x10" sixteen) and lets an overlong one
+// saturate, so integer options are read here: decimal digits only, within the option's range.
+template <typename T>
+CLI::Option* addInteger(CLI::App& cli, const std::string& name, const std::string& help,
+                        long long min, long long max, std::function<void(T)> store) {
+    return cli
+        .add_option_function<std::string>(
+            name,
+            [=](const std::string& text) {
+                long long v = 0;
+                const char* end = text.data() + text.size();
+                auto res = std::from_chars(text.data(), end, v);
+                if (res.ec != std::errc() || res.ptr != end || v < min || v > max)
+                    throw CLI::ValidationError(
+                        name,
+                        fmt::format("'{}' is not a whole number from {} to {}", text, min, max));
+                store(static_cast<T>(v));
+            },
+            help)
+        ->type_name("N");
+}
+
+// At most a little over a year of frames at 60 a second.
+constexpr long long kMaxFrames = std::numeric_limits<std::int32_t>::max();
+
+}  // namespace
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Blockhouse: fill the house blueprint before the clock runs out."};
     cli.add_flag("--headless", o.headless, "no window and no audio device; fixed frame clock");
-    cli.add_option("--fps", o.fps, "frames per second of the headless clock")
-        ->check(CLI::Range(1, 1000));
-    cli.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "seed the shared random generator");
-    cli.add_option("--scene", o.scene, "first scene: Menu or Staza1");
+    addInteger<int>(cli, "--fps", "frames per second of the headless clock (1 to 1000)", 1, 1000,
+                    [&o](int v) { o.fps = v; });
+    addInteger<long>(cli, "--frames", "stop after N frames", 0, kMaxFrames,
+                     [&o](long v) { o.frames = v; });
+    addInteger<unsigned>(cli, "--seed", "seed the shared random generator", 0,
+                         std::numeric_limits<std::uint32_t>::max(),
+                         [&o](unsigned v) { o.seed = v; });
+    cli.add_option("--scene", o.scene, "first scene: Menu, Staza1 or Demo");
     cli.add_option("--data-dir", o.dataDir, "folder of the settings file");
     cli.add_option("--platform", o.platform, "platform the game is told it runs on")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
@@ -22,9 +62,18 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help
+        usageError(e.what());
+        return kExitUsage;
     }
     return std::nullopt;
+}
+
+void usageError(const std::string& message) {
+    std::string line = message;
+    for (char& c : line)
+        if (c == '\n') c = ' ';
+    std::fprintf(stderr, "blockhouse: %s (run with --help)\n", line.c_str());
 }
 
 }  // namespace app

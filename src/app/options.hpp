@@ -19,7 +19,16 @@ struct Options {
     std::string atlas;
 };
 
-// Parses argv; on --help or a bad option prints to stdout/stderr and returns the exit code.
+// Exit codes of the binary besides 0.
+constexpr int kExitFailed = 1;  // an output could not be written, or there is no display
+constexpr int kExitUsage = 2;   // a bad command line or a malformed script
+constexpr int kExitStep = 3;    // a script step could not be carried out
+
+// Parses argv; on --help prints it and returns 0, on a bad command line reports it and returns
+// kExitUsage.
 std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+// Reports a bad command line: one line on stderr, with the hint to --help.
+void usageError(const std::string& message);
 
 }  // namespace app

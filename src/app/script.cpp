@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
+#include <string_view>
 
+#include "app/options.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
@@ -37,9 +41,10 @@ constexpr CommandSpec kCommands[] = {
     {"hold", 2, "hold NAME on|off"},
 };
 
+// Finite numbers only: from_chars also reads "nan" and "inf".
 bool parseFloat(const std::string& s, float& out) {
     auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+    return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 bool parseLong(const std::string& s, long& out) {
@@ -69,7 +74,10 @@ std::optional<engine::Key> keyByName(const std::string& name) {
 
 std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::string& text) {
     std::vector<ScriptCommand> out;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                           : text);
     std::string raw;
     int lineNo = 0;
     long lastFrame = 0;
@@ -119,7 +127,7 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::str
             float v;
             for (const auto& a : cmd.args)
                 if (!parseFloat(a, v))
-                    return ScriptError{lineNo, fmt::format("'{}' is not a number", a)};
+                    return ScriptError{lineNo, fmt::format("'{}' is not a finite number", a)};
         }
         if (name == "ads-loaded" && cmd.args[0] != "on" && cmd.args[0] != "off")
             return ScriptError{lineNo, "usage: ads-loaded on|off"};
@@ -137,67 +145,89 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::str
 ScriptRunner::ScriptRunner(engine::Engine& engine, std::vector<ScriptCommand> commands)
     : engine_(engine), commands_(std::move(commands)) {}
 
-std::optional<engine::Vec2> ScriptRunner::uiCentre(const std::string& name) const {
-    // What lies over the scene (an ad's close button) first.
+std::optional<ScriptRunner::UiElement> ScriptRunner::uiElement(const std::string& name) const {
+    // What lies over the scene (an ad's close button) first, and one showing before one hidden.
     const engine::Scene* scene = engine_.hasScene() ? &engine_.scene() : nullptr;
+    std::optional<UiElement> hidden;
     for (const engine::Scene* s : {engine_.overlayIfAny(), scene}) {
         if (!s) continue;
         for (auto* o : s->worldObjects()) {
-            if (o->name != name || !o->live() || !o->getComponent<engine::UIRect>()) continue;
+            if (o->name != name || o->destroyed() || !o->getComponent<engine::UIRect>()) continue;
             engine::Rect r = engine_.uiScreenRect(*o);
-            return engine::Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+            UiElement e{{r.x + r.w * 0.5f, r.y + r.h * 0.5f}, o->live()};
+            if (e.live) return e;
+            if (!hidden) hidden = e;
         }
     }
-    return std::nullopt;
+    return hidden;
 }
 
 void ScriptRunner::beforeFrame(long frame) {
-    while (next_ < commands_.size() && commands_[next_].frame <= frame) {
+    while (!failure_ && next_ < commands_.size() && commands_[next_].frame <= frame) {
         run(commands_[next_]);
         ++next_;
         if (quit_) return;
     }
 }
 
+int ScriptRunner::fingersDown() const {
+    // A touch lifting this frame leaves its place to a new one, as on the screen.
+    return static_cast<int>(std::count_if(touches_.begin(), touches_.end(), [](const auto& t) {
+        return !t.releaseNow && t.framesLeft != 0;
+    }));
+}
+
 void ScriptRunner::run(const ScriptCommand& c) {
-    auto fail = [&](const std::string& what) {
-        lastError = fmt::format("script line {}: {}", c.line, what);
-        std::fprintf(stderr, "blockhouse: %s\n", lastError.c_str());
+    auto fail = [&](const std::string& what, int exitCode = kExitStep) {
+        failure_ = Failure{c.line, exitCode, fmt::format("script line {}: {}", c.line, what)};
     };
     auto num = [](const std::string& s) {
         float v = 0;
         parseFloat(s, v);
         return v;
     };
+    auto press = [&](engine::Vec2 at, int frames, std::string element) {
+        if (fingersDown() >= engine::Input::kMaxTouches)
+            return fail(fmt::format("{} touches are down already, as many as a screen takes",
+                                    engine::Input::kMaxTouches));
+        touches_.push_back({nextId_++, at, false, frames, std::move(element)});
+    };
     if (c.name == "touch") {
         engine::Vec2 world{num(c.args[0]), num(c.args[1])};
         auto* cam = engine_.hasScene() ? engine_.scene().mainCamera() : nullptr;
         auto* camera = cam ? cam->getComponent<engine::Camera>() : nullptr;
         if (!camera) return fail("no camera to aim a touch");
-        touches_.push_back({nextId_++, camera->worldToScreen(world), false, 1});
+        press(camera->worldToScreen(world), 1, "");
     } else if (c.name == "tap" || c.name == "down") {
-        auto at = uiCentre(c.args[0]);
-        if (!at) return fail(fmt::format("no active UI element named '{}'", c.args[0]));
-        touches_.push_back({nextId_++, *at, false, c.name == "tap" ? 1 : -1});
+        auto el = uiElement(c.args[0]);
+        if (!el) return fail(fmt::format("no UI element named '{}'", c.args[0]));
+        if (!el->live) return fail(fmt::format("the UI element '{}' is not showing", c.args[0]));
+        press(el->centre, c.name == "tap" ? 1 : -1, c.args[0]);
     } else if (c.name == "up") {
-        auto at = uiCentre(c.args[0]);
-        if (!at) return fail(fmt::format("no active UI element named '{}'", c.args[0]));
-        for (auto it = touches_.rbegin(); it != touches_.rend(); ++it)
-            if (it->framesLeft < 0) {
-                it->pos = *at;
-                it->releaseNow = true;
-                return;
-            }
-        fail("up without a held touch");
+        // The finger that went down on this element, else the latest one held (a drag's end).
+        ScriptTouch* held = nullptr;
+        for (auto it = touches_.rbegin(); it != touches_.rend() && !held; ++it)
+            if (it->framesLeft < 0 && !it->releaseNow && it->element == c.args[0]) held = &*it;
+        for (auto it = touches_.rbegin(); it != touches_.rend() && !held; ++it)
+            if (it->framesLeft < 0 && !it->releaseNow) held = &*it;
+        auto el = uiElement(c.args[0]);
+        // An element gone since the finger went down on it lets go where the finger is.
+        if (!el && !(held && held->element == c.args[0]))
+            return fail(fmt::format("no UI element named '{}'", c.args[0]));
+        if (!held) return fail("up with no touch held");
+        // Over the element whatever its state: hidden or switched off, it still lets go.
+        if (el) held->pos = el->centre;
+        held->releaseNow = true;
     } else if (c.name == "joy") {
         engine_.input.scriptedAxes = engine::Vec2{num(c.args[0]), num(c.args[1])};
     } else if (c.name == "warp") {
-        if (!engine_.hasScene()) return;
-        for (auto* o : engine_.scene().worldObjects()) {
-            if (!o->live() || !o->componentByName("stick")) continue;
-            o->setPosition(num(c.args[0]), num(c.args[1]));
-            if (auto* rb = o->getComponent<engine::RigidBody>()) rb->setVelocity({0, 0});
-            return;
+        if (engine_.hasScene()) {
+            for (auto* o : engine_.scene().worldObjects()) {
+                if (!o->live() || !o->componentByName("stick")) continue;
+                o->setPosition(num(c.args[0]), num(c.args[1]));
+                if (auto* rb = o->getComponent<engine::RigidBody>()) rb->setVelocity({0, 0});
+                return;
+            }
         }
         fail("no player to warp");
     } else if (c.name == "type") {
@@ -206,10 +236,11 @@ void ScriptRunner::run(const ScriptCommand& c) {
         engine_.keyboard.submit();
     } else if (c.name == "cancel") {
         engine_.keyboard.cancel();
-    } else if (c.name == "dump") {
-        if (onDump) onDump(c.args[0]);
-    } else if (c.name == "shot") {
-        if (onShot) onShot(c.args[0]);
+    } else if (c.name == "dump" || c.name == "shot") {
+        const Writer& write = c.name == "dump" ? onDump : onShot;
+        if (!write) return;
+        if (std::string why = write(c.args[0]); !why.empty())
+            fail(fmt::format("cannot write {}: {}", c.args[0], why), kExitFailed);
     } else if (c.name == "quit") {
         quit_ = true;
     } else if (c.name == "key") {

@@ -32,6 +32,15 @@ class ScriptRunner {
   public:
     // Game-specific commands (e.g. ads-loaded) registered by the game.
     using Handler = std::function<void(const ScriptCommand&)>;
+    // Writes a file; returns why it could not be written, empty when it was.
+    using Writer = std::function<std::string(const std::string& path)>;
+
+    // A step that could not be carried out: the runner runs nothing after it.
+    struct Failure {
+        int line;
+        int exitCode;         // kExitStep, or kExitFailed for a file that was not written
+        std::string message;  // "script line N: ..."
+    };
 
     ScriptRunner(engine::Engine& engine, std::vector<ScriptCommand> commands);
     void setHandler(const std::string& name, Handler h) { handlers_[name] = std::move(h); }
@@ -39,23 +48,30 @@ class ScriptRunner {
     void beforeFrame(long frame);
     void feed(engine::InputFrame& f);
     bool quitRequested() const { return quit_; }
-    std::function<void(const std::string&)> onDump;
-    std::function<void(const std::string&)> onShot;
-    std::string lastError;
+    const std::optional<Failure>& failure() const { return failure_; }
+    Writer onDump;
+    Writer onShot;
 
   private:
+    struct UiElement {
+        engine::Vec2 centre;
+        bool live;  // showing and in the world, so that the hit test can find it
+    };
     void run(const ScriptCommand& c);
-    std::optional<engine::Vec2> uiCentre(const std::string& name) const;
+    std::optional<UiElement> uiElement(const std::string& name) const;
+    int fingersDown() const;
     engine::Engine& engine_;
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
     bool quit_ = false;
+    std::optional<Failure> failure_;
     std::map<std::string, Handler> handlers_;
     struct ScriptTouch {
         std::int64_t id;
         engine::Vec2 pos;
-        bool releaseNow;  // reported lifted this frame
-        int framesLeft;   // frames to stay down (-1: until up)
+        bool releaseNow;      // reported lifted this frame
+        int framesLeft;       // frames to stay down (-1: until up)
+        std::string element;  // the UI element it went down on, if any
     };
     std::vector<ScriptTouch> touches_;
     std::int64_t nextId_ = 100;

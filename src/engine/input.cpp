@@ -5,61 +5,71 @@
 namespace engine {
 
 void Input::update(const InputFrame& frame) {
+    // At most kMaxTouches fingers are down at once, so looking among this frame's touches is
+    // bounded; the raw list, which may be longer, is walked once.
     std::vector<Touch> next;
-    std::vector<std::int64_t> lifted;
+    auto listed = [&](std::int64_t id) {
+        return std::any_of(next.begin(), next.end(),
+                           [&](const Touch& t) { return t.fingerId == id; });
+    };
     // A press and release inside one frame still begins now and ends next frame.
     for (auto id : pendingEnd_) {
         if (const Touch* t = touch(id)) {
             Touch e = *t;
             e.phase = TouchPhase::Ended;
             next.push_back(e);
-            lifted.push_back(id);
         }
     }
     pendingEnd_.clear();
+    std::unordered_set<std::int64_t> ignored;
+    std::vector<const RawTouch*> landing;  // fingers not tracked yet, in listing order
     for (const RawTouch& r : frame.touches) {
-        if (std::any_of(next.begin(), next.end(),
-                        [&](const Touch& t) { return t.fingerId == r.id; }))
-            continue;
+        if (listed(r.id)) continue;
         const Touch* prev = touch(r.id);
-        Vec2 pos{r.x, r.y};
         if (prev && prev->phase != TouchPhase::Ended) {
+            Vec2 pos{r.x, r.y};
             Touch t = *prev;
             t.phase = !r.down
                           ? TouchPhase::Ended
                           : (pos == prev->position ? TouchPhase::Stationary : TouchPhase::Moved);
             t.position = pos;
             next.push_back(t);
-            if (!r.down) lifted.push_back(r.id);
+        } else if (!ignored_.empty() && ignored_.contains(r.id)) {
+            if (r.down) ignored.insert(r.id);
         } else {
-            Touch t;
-            t.fingerId = r.id;
-            t.position = pos;
-            t.startPosition = pos;
-            t.phase = TouchPhase::Began;
-            next.push_back(t);
-            // A finger that comes back after lifting is the newest again.
-            std::erase(order_, r.id);
-            order_.push_back(r.id);
-            if (!r.down) pendingEnd_.push_back(r.id);
+            landing.push_back(&r);
         }
+    }
+    // New fingers take the places left by those already down, which keep theirs.
+    auto down = std::count_if(next.begin(), next.end(),
+                              [](const Touch& t) { return t.phase != TouchPhase::Ended; });
+    for (const RawTouch* r : landing) {
+        if (listed(r->id)) continue;
+        if (down >= kMaxTouches) {
+            if (r->down) ignored.insert(r->id);
+            continue;
+        }
+        Touch t;
+        t.fingerId = r->id;
+        t.position = {r->x, r->y};
+        t.startPosition = t.position;
+        t.phase = TouchPhase::Began;
+        next.push_back(t);
+        ++down;
+        // A finger that comes back after lifting is the newest again.
+        std::erase(order_, r->id);
+        order_.push_back(r->id);
+        if (!r->down) pendingEnd_.push_back(r->id);
     }
     // Fingers the backend stopped reporting end now.
     for (const Touch& p : touches_) {
-        if (p.phase == TouchPhase::Ended) continue;
-        bool listed = std::any_of(next.begin(), next.end(),
-                                  [&](const Touch& t) { return t.fingerId == p.fingerId; });
-        if (!listed) {
-            Touch e = p;
-            e.phase = TouchPhase::Ended;
-            next.push_back(e);
-            lifted.push_back(p.fingerId);
-        }
+        if (p.phase == TouchPhase::Ended || listed(p.fingerId)) continue;
+        Touch e = p;
+        e.phase = TouchPhase::Ended;
+        next.push_back(e);
     }
     touches_ = std::move(next);
-    std::erase_if(order_, [&](std::int64_t id) {
-        return std::find(lifted.begin(), lifted.end(), id) != lifted.end() && !touch(id);
-    });
+    ignored_ = std::move(ignored);
     std::erase_if(order_, [&](std::int64_t id) { return touch(id) == nullptr; });
     if (const Touch* p = primary()) pointer_ = p->position;
     raw_ = frame;

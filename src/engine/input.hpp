@@ -2,6 +2,7 @@
 // Touches with phases, the pointer (primary touch) and the joystick axes of one frame.
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/input_frame.hpp"
@@ -19,6 +20,9 @@ struct Touch {
 
 class Input {
   public:
+    // Fingers down at a time, as on a real screen; one more is ignored until it lifts.
+    static constexpr int kMaxTouches = 10;
+
     // Rebuild this frame's touches from the backend's raw frame.
     void update(const InputFrame& frame);
     const std::vector<Touch>& touches() const { return touches_; }
@@ -40,6 +44,7 @@ class Input {
     std::vector<Touch> touches_;
     std::vector<std::int64_t> order_;  // finger ids in the order they went down
     std::vector<std::int64_t> pendingEnd_;
+    std::unordered_set<std::int64_t> ignored_;  // fingers down beyond the limit
     Vec2 pointer_;
     InputFrame raw_;
 };

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "app/script.hpp"
 #include "support/game_harness.hpp"
@@ -20,17 +24,37 @@ using testing_support::TempDir;
 struct RunResult {
     int code;
     std::string err;
+    std::string out;
 };
 
-RunResult runGame(const std::string& args, const TempDir& dir) {
-    std::string errFile = (dir.path() / "stderr.txt").string();
-    std::string cmd = std::string(BLOCKHOUSE_BINARY) + " --headless --data-dir " +
-                      (dir.path() / "data").string() + " " + args + " 2>" + errFile;
-    int status = std::system(cmd.c_str());
-    std::ifstream in(errFile);
+std::string readText(const std::filesystem::path& p) {
+    std::ifstream in(p);
     std::stringstream ss;
     ss << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+    return ss.str();
+}
+
+// The binary with exactly these arguments; env is put in front of the command (VAR=value ...).
+// A run that does not end by itself is stopped after a minute (and fails its test), so that
+// a fault such as a frame count read as "for ever" cannot hang the suite.
+RunResult runBinary(const std::string& args, const TempDir& dir, const std::string& env = "") {
+    auto outFile = dir.path() / "stdout.txt", errFile = dir.path() / "stderr.txt";
+    std::string cmd = env + " timeout 60 " + BLOCKHOUSE_BINARY + " " + args + " >" +
+                      outFile.string() + " 2>" + errFile.string();
+    int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(errFile), readText(outFile)};
+}
+
+RunResult runGame(const std::string& args, const TempDir& dir) {
+    return runBinary("--headless --data-dir " + (dir.path() / "data").string() + " " + args, dir);
+}
+
+// The UTF-8 byte-order mark some editors start a file with.
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+// Errors are reported on one line: exactly one newline, at the end.
+bool oneLine(const std::string& s) {
+    return !s.empty() && s.back() == '\n' && std::count(s.begin(), s.end(), '\n') == 1;
 }
 
 nlohmann::json readJson(const std::filesystem::path& p) {
@@ -127,7 +151,7 @@ TEST(App, GameSceneDumpHasTerrainAndBlueprint) {
 
 TEST(App, MalformedScriptLinesStopTheRunBeforeItStarts) {
     struct Case {
-        const char* script;
+        std::string script;
         int line;
     };
     const Case cases[] = {
@@ -139,6 +163,14 @@ TEST(App, MalformedScriptLinesStopTheRunBeforeItStarts) {
         {"1 ads-loaded maybe\n", 1},
         {"1 key f12\n", 1},
         {"1 type\n", 1},
+        // Coordinates and axes are finite numbers.
+        {"1 warp nan nan\n", 1},
+        {"1 touch 0 inf\n", 1},
+        {"0 quit\n1 joy -infinity 0\n", 2},
+        {"1 warp NaN 0\n", 1},
+        {"1 warp 1e39 0\n", 1},
+        // A byte-order mark is skipped only where an editor puts it: at the very start.
+        {"0 quit\n" + kByteOrderMark + "1 quit\n", 2},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -176,11 +208,76 @@ TEST(App, AtlasOptionWritesThePng) {
     SDL_FreeSurface(s);
 }
 
-TEST(App, BadOptionsAreRefused) {
+TEST(App, BadCommandLinesExitTwoWithOneLineAndTheHint) {
+    struct Case {
+        const char* args;
+        const char* fragment;  // what the line must name
+    };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"stray", "stray"},
+        {"--frames", "--frames"},
+        {"--frames 1 --frames 2", "--frames"},
+        {"--platform windows", "windows"},
+        {"--scene Nowhere", "Nowhere"},
+        {"--script /nonexistent/file", "/nonexistent/file"},
+        // Integers are decimal and within their range.
+        {"--frames abc", "abc"},
+        {"--frames -1", "-1"},
+        {"--frames 0x10", "0x10"},
+        {"--frames 1.5", "1.5"},
+        {"--frames 99999999999999999999", "99999999999999999999"},
+        {"--fps 0", "--fps"},
+        {"--fps 1001", "1001"},
+        {"--fps 0x3c", "0x3c"},
+        {"--fps 99999999999999999999", "99999999999999999999"},
+        {"--seed -1", "-1"},
+        {"--seed 0x10", "0x10"},
+        {"--seed 1e3", "1e3"},
+        {"--seed 4294967296", "4294967296"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        auto dump = dir.path() / "never.json";
+        RunResult r = runGame(std::string(c.args) + " --dump " + dump.string(), dir);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_TRUE(oneLine(r.err)) << c.args << " -> " << r.err;
+        EXPECT_NE(r.err.find(c.fragment), std::string::npos) << c.args << " -> " << r.err;
+        EXPECT_NE(r.err.find("run with --help"), std::string::npos) << c.args << " -> " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dump)) << c.args << ": the run must not start";
+    }
+}
+
+TEST(App, HelpGoesToStdoutAndExitsZero) {
     TempDir dir;
-    EXPECT_NE(runGame("--platform windows --frames 1", dir).code, 0);
-    EXPECT_NE(runGame("--scene Nowhere --frames 1", dir).code, 0);
-    EXPECT_NE(runGame("--script /nonexistent/file --frames 1", dir).code, 0);
+    RunResult r = runGame("--help", dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("--frames"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(App, IntegerOptionsAreReadAsDecimalWithLeadingZeros) {
+    TempDir dir;
+    auto frames = dir.path() / "frames.json";
+    ASSERT_EQ(runGame("--frames 010 --dump " + frames.string(), dir).code, 0);
+    EXPECT_EQ(readJson(frames)["frame"], 10);
+
+    // Ten frames of a 10 fps clock are one second.
+    auto fps = dir.path() / "fps.json";
+    ASSERT_EQ(runGame("--fps 010 --frames 10 --dump " + fps.string(), dir).code, 0);
+    EXPECT_NEAR(readJson(fps)["time"].get<double>(), 1.0, 1e-6);
+
+    auto seeded = [&](const std::string& seed) {
+        auto p = dir.path() / ("seed-" + seed + ".json");
+        EXPECT_EQ(
+            runGame("--scene Staza1 --frames 2 --seed " + seed + " --dump " + p.string(), dir).code,
+            0);
+        return readJson(p)["objects"];
+    };
+    // Compared as a whole: a whole dump in a failure message would drown it.
+    auto ten = seeded("10");
+    EXPECT_TRUE(seeded("010") == ten) << "--seed 010 is not --seed 10";
+    EXPECT_FALSE(seeded("8") == ten) << "the seed must change the world";
 }
 
 TEST(App, CorruptSettingsFileIsMovedAsideAndTheGameStarts) {
@@ -207,4 +304,121 @@ TEST(Script, ParsesCommandsAndComments) {
     EXPECT_EQ((*cmds)[0].args, std::vector<std::string>{"play"});
     EXPECT_EQ((*cmds)[1].frame, 3);
     EXPECT_EQ((*cmds)[2].rest, "hello # world");  // typed text keeps its '#'
+}
+
+TEST(App, AByteOrderMarkAtTheStartOfAScriptIsSkipped) {
+    TempDir dir;
+    auto mid = dir.path() / "mid.json";
+    std::string script = kByteOrderMark + "2 tap play\n4 dump " + mid.string() + "\n";
+    RunResult r = runGame("--frames 6 --script " + writeFile(dir, "s.txt", script), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readJson(mid)["scene"], "Staza1");
+}
+
+TEST(App, AScriptStepThatCannotBeCarriedOutStopsTheRunWithExitThree) {
+    struct Case {
+        std::string script;
+        int line;
+        const char* fragment;  // what the line must name, if anything
+    };
+    std::string elevenDowns;
+    for (int i = 0; i < 11; ++i) elevenDowns += "1 down play\n";
+    const Case cases[] = {
+        {"1 tap nosuch\n", 1, "nosuch"},
+        {"1 down nosuch\n", 1, "nosuch"},
+        {"1 down play\n3 up nosuch\n", 2, "nosuch"},
+        {"# nothing is down\n1 up play\n", 2, ""},
+        {"1 warp 0 0\n", 1, ""},  // the menu has no player
+        {elevenDowns, 11, ""},    // a screen takes ten fingers
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        auto later = dir.path() / "later.json", atExit = dir.path() / "exit.json";
+        auto script = writeFile(dir, "s.txt", c.script + "8 dump " + later.string() + "\n");
+        RunResult r = runGame("--frames 10 --script " + script + " --dump " + atExit.string(), dir);
+        EXPECT_EQ(r.code, 3) << c.script;
+        EXPECT_TRUE(oneLine(r.err)) << c.script << " -> " << r.err;
+        EXPECT_NE(r.err.find("line " + std::to_string(c.line) + ":"), std::string::npos)
+            << c.script << " -> " << r.err;
+        EXPECT_NE(r.err.find(c.fragment), std::string::npos) << c.script << " -> " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(later)) << c.script << ": the run stops at once";
+        EXPECT_FALSE(std::filesystem::exists(atExit)) << c.script << ": the run stops at once";
+    }
+}
+
+TEST(App, AnOutputThatCannotBeWrittenExitsOneNamingTheFileAndWhy) {
+    TempDir dir;
+    std::string missing = (dir.path() / "missing" / "out").string();
+    std::string folder = dir.path().string();
+    struct Case {
+        std::string args;
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--frames 2 --dump " + missing, missing, "No such file or directory"},
+        {"--frames 2 --dump " + folder, folder, "Is a directory"},
+        {"--frames 2 --dump /dev/full", "/dev/full", "No space left on device"},
+        {"--frames 2 --screenshot " + missing, missing, "No such file or directory"},
+        {"--frames 2 --screenshot " + folder, folder, "Is a directory"},
+        {"--frames 4 --script " + writeFile(dir, "dump.txt", "2 dump " + missing + "\n"), missing,
+         "No such file or directory"},
+        {"--frames 4 --script " + writeFile(dir, "shot.txt", "2 shot " + folder + "\n"), folder,
+         "Is a directory"},
+        {"--atlas " + missing, missing, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = runGame(c.args, dir);
+        EXPECT_EQ(r.code, 1) << c.args;
+        EXPECT_TRUE(oneLine(r.err)) << c.args << " -> " << r.err;
+        EXPECT_NE(r.err.find(c.path), std::string::npos) << c.args << " -> " << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.args << " -> " << r.err;
+    }
+}
+
+TEST(App, WithoutADisplayTheGameSaysWhyAndPointsAtHeadless) {
+    TempDir dir;
+    RunResult r = runBinary("--frames 1 --data-dir " + (dir.path() / "data").string(), dir,
+                            "SDL_VIDEODRIVER=nonexistent");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(oneLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("nonexistent"), std::string::npos) << r.err;  // SDL's reason
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+// A script on the real game, frame by frame, to look at the input it leaves behind.
+class ScriptOnTheGame : public ::testing::Test {
+  protected:
+    void run(const std::string& text, long frames) {
+        auto parsed = app::parseScript(text);
+        ASSERT_TRUE(std::holds_alternative<std::vector<app::ScriptCommand>>(parsed));
+        app::ScriptRunner runner(game.engine(),
+                                 std::get<std::vector<app::ScriptCommand>>(std::move(parsed)));
+        game.engine().inputHook = [&](engine::InputFrame& f) { runner.feed(f); };
+        for (long frame = 0; frame < frames; ++frame) {
+            runner.beforeFrame(frame);
+            game.engine().frame();
+        }
+        game.engine().inputHook = nullptr;
+    }
+    // By name, shown or hidden.
+    engine::GameObject& object(const std::string& name) {
+        for (auto* o : game.scene().worldObjects())
+            if (o->name == name) return *o;
+        throw std::runtime_error("no object " + name);
+    }
+    testing_support::GameHarness game;
+};
+
+TEST_F(ScriptOnTheGame, UpLetsGoOfATouchWhoseElementWasHiddenMeanwhile) {
+    game.load("Staza1");
+    // The clock, with its done button, shows once the countdown is over.
+    engine::GameObject& done = object("doneButton");
+    for (int i = 0; i < 1000 && !done.live(); ++i) game.frames(1);
+    ASSERT_TRUE(done.live());
+    // Pausing hides the clock panel, and the done button on it, under the held finger.
+    run("1 down doneButton\n3 tap pauseButton\n6 up doneButton\n", 10);
+    ASSERT_FALSE(done.live()) << "the pause must hide the clock";
+    EXPECT_EQ(game.engine().input.touchCount(), 0);
+    EXPECT_FALSE(done.getComponent<engine::Button>()->pressed);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -129,6 +131,76 @@ TEST(Input, PointerKeepsItsLastPositionWhenNothingIsDown) {
     EXPECT_EQ(in.touchCount(), 0);
     EXPECT_EQ(in.pointerPosition(), (Vec2{40, 30}));
 }
+
+// Fingers first..last, all down or all lifting this frame.
+std::vector<RawTouch> fingers(std::int64_t first, std::int64_t last, bool down = true) {
+    std::vector<RawTouch> out;
+    for (auto id = first; id <= last; ++id) out.push_back({id, 10.0f * id, 10, down});
+    return out;
+}
+
+template <typename T>
+std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct CapStep {
+    std::vector<RawTouch> raw;
+    std::vector<std::int64_t> tracked;  // the touches listed this frame, by finger
+};
+
+struct CapCase {
+    const char* name;
+    std::vector<CapStep> steps;
+};
+
+void PrintTo(const CapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::int64_t> ids(std::int64_t first, std::int64_t last) {
+    std::vector<std::int64_t> out;
+    for (auto id = first; id <= last; ++id) out.push_back(id);
+    return out;
+}
+
+class TouchCap : public ::testing::TestWithParam<CapCase> {};
+
+// A screen takes ten fingers at a time; an eleventh is ignored for as long as it stays down.
+TEST_P(TouchCap, TenFingersAtATime) {
+    Input in;
+    int n = 0;
+    for (const CapStep& s : GetParam().steps) {
+        in.update(frameOf(s.raw));
+        std::vector<std::int64_t> got;
+        for (const auto& t : in.touches()) got.push_back(t.fingerId);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, s.tracked) << "frame " << n;
+        ++n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, TouchCap,
+    ::testing::Values(
+        CapCase{"twelve_at_once", {{fingers(1, 12), ids(1, 10)}, {fingers(1, 12), ids(1, 10)}}},
+        CapCase{"an_ignored_finger_lifting_is_no_tap",
+                {{fingers(1, 11), ids(1, 10)},
+                 {fingers(1, 10) + fingers(11, 11, false), ids(1, 10)},
+                 {fingers(1, 10), ids(1, 10)}}},
+        CapCase{"an_ignored_finger_stays_ignored_when_a_place_frees",
+                {{fingers(1, 11), ids(1, 10)},
+                 {fingers(1, 1, false) + fingers(2, 11), ids(1, 10)},
+                 {fingers(2, 11), ids(2, 10)},
+                 {fingers(2, 12), ids(2, 10) + std::vector<std::int64_t>{12}}}},
+        CapCase{"fingers_down_keep_their_place_when_new_ones_are_listed_first",
+                {{fingers(1, 10), ids(1, 10)}, {fingers(11, 12) + fingers(1, 10), ids(1, 10)}}},
+        CapCase{"ten_lift_and_ten_land_in_one_frame",
+                {{fingers(1, 10), ids(1, 10)},
+                 {fingers(1, 10, false) + fingers(11, 20), ids(1, 20)},
+                 {fingers(11, 20), ids(11, 20)}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct AxesCase {
     const char* name;
