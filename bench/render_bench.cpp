@@ -15,8 +15,9 @@ namespace {
 constexpr int kRegions = 8;
 constexpr int kTile = 16;
 
-// Eight 16x16 tiles of grain-like noise, a white texel and a framed panel.
-engine::SpriteAtlas benchAtlas() {
+// Eight 16x16 tiles of grain-like noise (with a few holes, or fully opaque like terrain blocks), a
+// white texel and a framed panel.
+engine::SpriteAtlas benchAtlas(bool holes = true) {
     engine::SpriteAtlas atlas;
     atlas.width = kTile * kRegions;
     atlas.height = kTile * 2;
@@ -27,7 +28,7 @@ engine::SpriteAtlas benchAtlas() {
             for (int x = 0; x < kTile; ++x) {
                 seed = seed * 1664525u + 1013904223u;
                 const std::uint32_t shade = 0x60u + ((seed >> 24) & 0x3Fu);
-                const std::uint32_t alpha = (x + y) % 11 == 0 ? 0u : 0xFFu;  // a few holes
+                const std::uint32_t alpha = holes && (x + y) % 11 == 0 ? 0u : 0xFFu;
                 atlas.pixels[static_cast<std::size_t>(y * atlas.width + i * kTile + x)] =
                     alpha << 24 | shade << 16 | (shade * (i + 1) % 256) << 8 | (0xFFu - shade);
             }
@@ -64,8 +65,8 @@ engine::DrawList spriteList(const engine::SpriteAtlas& atlas, int count, bool ro
     return list;
 }
 
-void paintSprites(benchmark::State& state, bool rotate) {
-    const engine::SpriteAtlas atlas = benchAtlas();
+void paintSprites(benchmark::State& state, bool rotate, bool holes = true) {
+    const engine::SpriteAtlas atlas = benchAtlas(holes);
     const engine::DrawList list = spriteList(atlas, static_cast<int>(state.range(0)), rotate);
     platform::OffscreenRenderer out(atlas);
     out.render(list);  // surface, atlas upload and caches outside the timing
@@ -84,6 +85,12 @@ void BM_PaintRotatedSprites(benchmark::State& state) {
     paintSprites(state, true);
 }
 BENCHMARK(BM_PaintRotatedSprites)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The same sprites from opaque tiles: all but the translucent fifth skip blending.
+void BM_PaintOpaqueSprites(benchmark::State& state) {
+    paintSprites(state, false, false);
+}
+BENCHMARK(BM_PaintOpaqueSprites)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // A HUD-like overlay: panels, fills and outlined labels whose text changes every frame.
 void BM_PaintUiOverlay(benchmark::State& state) {
@@ -121,17 +128,51 @@ namespace {
 
 // The game view zoomed all the way out with the zoom button, clock running: the draw list the
 // headless backend's offscreen renderer paints for a screenshot, painted again each time.
-void BM_PaintZoomedOutGameView(benchmark::State& state) {
+void paintZoomedOutGameView(benchmark::State& state, platform::Shortcuts shortcuts) {
     bench::Game g;
     g.startChallenge();
     g.zoomAllTheWayOut();
     const engine::DrawList list = g.engine.buildDrawList();
-    platform::OffscreenRenderer out(g.atlas);
+    platform::OffscreenRenderer out(g.atlas, shortcuts);
     out.render(list);  // surface, atlas upload and caches outside the timing
     for (auto _ : state) benchmark::DoNotOptimize(out.render(list));
     state.counters["cmds"] = static_cast<double>(list.cmds.size());
     state.counters["size"] = g.camera().orthographicSize;
 }
+
+void BM_PaintZoomedOutGameView(benchmark::State& state) {
+    paintZoomedOutGameView(state, platform::Shortcuts::On);
+}
 BENCHMARK(BM_PaintZoomedOutGameView)->Unit(benchmark::kMillisecond);
+
+// The same frame with every quad blended and scaled by SDL: what the painter's shortcuts save.
+void BM_PaintZoomedOutGameViewPlain(benchmark::State& state) {
+    paintZoomedOutGameView(state, platform::Shortcuts::Off);
+}
+BENCHMARK(BM_PaintZoomedOutGameViewPlain)->Unit(benchmark::kMillisecond);
+
+// A frame as it is first seen: the game view at its own zoom, and the menu.
+void paintScene(benchmark::State& state, bench::Game& g) {
+    const engine::DrawList list = g.engine.buildDrawList();
+    platform::OffscreenRenderer out(g.atlas);
+    out.render(list);
+    for (auto _ : state) benchmark::DoNotOptimize(out.render(list));
+    state.counters["cmds"] = static_cast<double>(list.cmds.size());
+}
+
+void BM_PaintGameView(benchmark::State& state) {
+    bench::Game g;
+    g.startChallenge();
+    paintScene(state, g);
+}
+BENCHMARK(BM_PaintGameView)->Unit(benchmark::kMillisecond);
+
+void BM_PaintMenu(benchmark::State& state) {
+    bench::Game g;
+    g.engine.loadScene("Menu");
+    g.frames(60);
+    paintScene(state, g);
+}
+BENCHMARK(BM_PaintMenu)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-OffscreenRenderer::OffscreenRenderer(const engine::SpriteAtlas& atlas) : atlas_(atlas) {}
+OffscreenRenderer::OffscreenRenderer(const engine::SpriteAtlas& atlas, Shortcuts shortcuts)
+    : atlas_(atlas), shortcuts_(shortcuts) {}
 
 OffscreenRenderer::~OffscreenRenderer() {
     // The painter's textures belong to the renderer, which draws into the surface.
@@ -26,7 +27,7 @@ bool OffscreenRenderer::render(const engine::DrawList& list) {
             surface_.reset();
             return false;
         }
-        painter_ = std::make_unique<Painter>(renderer_.get(), atlas_);
+        painter_ = std::make_unique<Painter>(renderer_.get(), atlas_, shortcuts_);
     }
     painter_->paint(list);
     SDL_RenderPresent(renderer_.get());

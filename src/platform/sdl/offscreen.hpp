@@ -14,7 +14,8 @@ namespace platform {
 
 class OffscreenRenderer {
   public:
-    explicit OffscreenRenderer(const engine::SpriteAtlas& atlas);
+    explicit OffscreenRenderer(const engine::SpriteAtlas& atlas,
+                               Shortcuts shortcuts = Shortcuts::On);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -31,6 +32,7 @@ class OffscreenRenderer {
 
   private:
     const engine::SpriteAtlas& atlas_;
+    Shortcuts shortcuts_;
     // Declared first so it is released last; also keeps TTF up between painters.
     TtfGuard ttf_;
     SurfacePtr surface_;

@@ -14,6 +14,8 @@ constexpr int kMaxFontPx = 512;
 // Nine-slice borders never grow beyond this many screen pixels per art pixel at 720 lines, so
 // large panels keep the same frame thickness as small ones.
 constexpr float kNineSliceScaleAt720 = 4.0f;
+// Beyond this a coordinate does not fit the whole pixels SDL makes of it; such quads go to SDL.
+constexpr float kFarCoordinate = 1.0e6f;
 
 Uint8 channel(float c) {
     return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
@@ -50,8 +52,13 @@ TexturePtr textureFrom(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas)
-    : renderer_(renderer), atlas_(atlas) {
+Painter::Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas, Shortcuts shortcuts)
+    : renderer_(renderer), atlas_(atlas), shortcuts_(shortcuts) {
+    SDL_RendererInfo info;
+    keepScaled_ = shortcuts_ == Shortcuts::On && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                  (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+
     const bool atlasValid = atlas.width > 0 && atlas.height > 0 &&
                             atlas.pixels.size() == static_cast<std::size_t>(atlas.width) *
                                                        static_cast<std::size_t>(atlas.height);
@@ -67,6 +74,19 @@ Painter::Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas)
             SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "atlas texture %dx%d: %s", atlas.width,
                         atlas.height, SDL_GetError());
         }
+    }
+
+    opaqueRegions_.assign(atlas.sprites.size(), false);
+    for (std::size_t i = 0; atlasValid && i < atlas.sprites.size(); ++i) {
+        const engine::SpriteRegion& r = atlas.sprites[i];
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > atlas.width ||
+            r.y + r.h > atlas.height)
+            continue;
+        bool opaque = true;
+        for (int y = r.y; opaque && y < r.y + r.h; ++y)
+            for (int x = r.x; opaque && x < r.x + r.w; ++x)
+                opaque = (atlas.pixel(x, y) >> 24) == 0xFFu;
+        opaqueRegions_[i] = opaque;
     }
 
     // Fills sample one white texel; from the atlas when it has one, so they batch with sprites.
@@ -112,9 +132,13 @@ float Painter::nineSliceCorner(const engine::SpriteRegion& region, const engine:
 
 void Painter::paint(const engine::DrawList& list) {
     stats_ = {};
+    ++paints_;
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const bool unscaled = outW == list.width && outH == list.height;
+    unscaledW_ = unscaled ? outW : 0;
+    unscaledH_ = unscaled ? outH : 0;
     if (list.width > 0 && list.height > 0 && (outW != list.width || outH != list.height)) {
         SDL_RenderSetScale(renderer_, static_cast<float>(outW) / static_cast<float>(list.width),
                            static_cast<float>(outH) / static_cast<float>(list.height));
@@ -146,15 +170,30 @@ void Painter::paint(const engine::DrawList& list) {
     flush();
 }
 
-void Painter::useTexture(SDL_Texture* texture) {
-    if (texture != batchTexture_) {
+SDL_BlendMode Painter::blendFor(bool opaquePixels, SDL_Color color, bool mirrored,
+                                float angle) const {
+    // Over an opaque source pixel, blending with alpha 255 gives the source colour exactly, so
+    // the unblended copy looks the same. But the software renderer mirrors an upright quad of an
+    // unblended texture with an alpha channel through a mask, in three blits: slower than blending.
+    const bool unblended = shortcuts_ == Shortcuts::On && opaquePixels && color.a == 255 &&
+                           !(mirrored && angle == 0.0f);
+    return unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+void Painter::useTexture(SDL_Texture* texture, SDL_BlendMode blend) {
+    if (texture != batchTexture_ || blend != batchBlend_) {
         flush();
         batchTexture_ = texture;
+        batchBlend_ = blend;
     }
 }
 
 void Painter::flush() {
     if (!indices_.empty()) {
+        // One texture serves both kinds of batch; each draw takes the mode it was queued with.
+        SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
+        if (batchBlend_ == SDL_BLENDMODE_NONE)
+            stats_.unblendedQuads += static_cast<int>(indices_.size()) / 6;
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
                            static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));
@@ -192,17 +231,107 @@ void Painter::addQuad(const engine::Rect& dst, float u0, float v0, float u1, flo
 void Painter::addSprite(const engine::DrawCmd& cmd) {
     const engine::SpriteRegion* region = atlas_.region(cmd.sprite);
     if (region == nullptr || !atlasTexture_ || cmd.color.a <= 0.0f) return;
-    useTexture(atlasTexture_.get());
+    const SDL_Color color = toSdl(cmd.color);
+    const SDL_BlendMode blend = blendFor(opaqueRegions_[static_cast<std::size_t>(cmd.sprite)],
+                                         color, cmd.flipX || cmd.flipY, cmd.angle);
     const auto aw = static_cast<float>(atlas_.width);
     const auto ah = static_cast<float>(atlas_.height);
     float u0 = static_cast<float>(region->x) / aw;
     float u1 = static_cast<float>(region->x + region->w) / aw;
     float v0 = static_cast<float>(region->y) / ah;
     float v1 = static_cast<float>(region->y + region->h) / ah;
+    if (drawKeptScaled(cmd, u0, v0, u1, v1, color, blend)) return;
+    useTexture(atlasTexture_.get(), blend);
     if (cmd.flipX) std::swap(u0, u1);
     if (cmd.flipY) std::swap(v0, v1);
-    addQuad(cmd.rect, u0, v0, u1, v1, toSdl(cmd.color), cmd.angle, cmd.rect.x + cmd.rect.w / 2,
+    addQuad(cmd.rect, u0, v0, u1, v1, color, cmd.angle, cmd.rect.x + cmd.rect.w / 2,
             cmd.rect.y + cmd.rect.h / 2);
+}
+
+bool Painter::drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, float u1, float v1,
+                             SDL_Color color, SDL_BlendMode blend) {
+    // Mirrored and turned sprites take other paths through SDL; they are left to it.
+    if (!keepScaled_ || unscaledW_ <= 0 || cmd.angle != 0.0f || cmd.flipX || cmd.flipY)
+        return false;
+    // The rect SDL's software renderer makes of the quad: its corner and its size (the far
+    // corner less the near one), each cut towards zero.
+    const engine::Rect& r = cmd.rect;
+    const auto inRange = [](float v) { return std::abs(v) < kFarCoordinate; };  // false for NaN
+    if (!inRange(r.x) || !inRange(r.y) || !inRange(r.w) || !inRange(r.h)) return false;
+    const SDL_Rect whole{static_cast<int>(r.x), static_cast<int>(r.y),
+                         static_cast<int>((r.x + r.w) - r.x), static_cast<int>((r.y + r.h) - r.y)};
+    if (whole.w <= 0 || whole.h <= 0) return false;
+    // Only across the output's edges does SDL scale the whole region into a temporary surface and
+    // then cut it, which a kept copy repeats exactly. Inside, it scales straight onto the output
+    // (blending there rounds differently from blending a copy).
+    if (whole.x >= 0 && whole.y >= 0 && whole.x + whole.w <= unscaledW_ &&
+        whole.y + whole.h <= unscaledH_)
+        return false;
+    const std::int64_t budget = scaledCopyBudget(unscaledW_, unscaledH_);
+    if (static_cast<std::int64_t>(whole.w) * whole.h > budget) return false;
+    const SDL_Rect output{0, 0, unscaledW_, unscaledH_};
+    SDL_Rect shown;
+    if (SDL_IntersectRect(&whole, &output, &shown) == SDL_FALSE) return false;
+
+    flush();
+    ScaledCopy* copy = scaledCopy(cmd.sprite, whole.w, whole.h, u0, v0, u1, v1, budget);
+    if (copy == nullptr) return false;
+    SDL_Texture* texture = copy->texture.get();
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    const SDL_Rect from{shown.x - whole.x, shown.y - whole.y, shown.w, shown.h};
+    SDL_RenderCopy(renderer_, texture, &from, &shown);
+    ++stats_.quads;
+    ++stats_.keptScaledDraws;
+    if (blend == SDL_BLENDMODE_NONE) ++stats_.unblendedQuads;
+    return true;
+}
+
+std::int64_t Painter::scaledCopyBudget(int outW, int outH) {
+    constexpr std::int64_t kScreens = 8;
+    constexpr std::int64_t kMostPixels = 16 << 20;
+    return std::min(kMostPixels, kScreens * std::max(0, outW) * std::max(0, outH));
+}
+
+Painter::ScaledCopy* Painter::scaledCopy(engine::SpriteId sprite, int w, int h, float u0, float v0,
+                                         float u1, float v1, std::int64_t budget) {
+    for (ScaledCopy& c : scaledCopies_) {
+        if (c.sprite == sprite && c.w == w && c.h == h) {
+            c.lastUsed = paints_;
+            return &c;
+        }
+    }
+    const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
+    while (!scaledCopies_.empty() && scaledCopyPixels_ + pixels > budget) {
+        auto oldest = std::min_element(
+            scaledCopies_.begin(), scaledCopies_.end(),
+            [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
+        scaledCopyPixels_ -= static_cast<std::int64_t>(oldest->w) * oldest->h;
+        scaledCopies_.erase(oldest);
+    }
+    TexturePtr texture(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!texture) return nullptr;
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    // The same quad SDL would scale into its temporary surface: unblended, untinted.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, texture.get()) != 0) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    const auto fw = static_cast<float>(w);
+    const auto fh = static_cast<float>(h);
+    const SDL_Vertex corners[4] = {{{0, 0}, white, {u0, v0}},
+                                   {{fw, 0}, white, {u1, v0}},
+                                   {{fw, fh}, white, {u1, v1}},
+                                   {{0, fh}, white, {u0, v1}}};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(atlasTexture_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, atlasTexture_.get(), corners, 4, order, 6);
+    SDL_SetRenderTarget(renderer_, target);
+    ++stats_.scaledCopiesMade;
+    scaledCopyPixels_ += pixels;
+    scaledCopies_.push_back({sprite, w, h, std::move(texture), paints_});
+    return &scaledCopies_.back();
 }
 
 void Painter::addNineSlice(const engine::DrawCmd& cmd, int listHeight) {
@@ -212,7 +341,9 @@ void Painter::addNineSlice(const engine::DrawCmd& cmd, int listHeight) {
         return;
     }
     if (!atlasTexture_ || cmd.color.a <= 0.0f) return;
-    useTexture(atlasTexture_.get());
+    const SDL_Color color = toSdl(cmd.color);
+    useTexture(atlasTexture_.get(), blendFor(opaqueRegions_[static_cast<std::size_t>(cmd.sprite)],
+                                             color, cmd.flipX || cmd.flipY, cmd.angle));
     const float corner = nineSliceCorner(*region, cmd.rect, listHeight);
     const float cornerX = std::min(corner, cmd.rect.w / 2);
     const float cornerY = std::min(corner, cmd.rect.h / 2);
@@ -232,7 +363,6 @@ void Painter::addNineSlice(const engine::DrawCmd& cmd, int listHeight) {
                          static_cast<float>(region->y + by) / ah,
                          static_cast<float>(region->y + region->h - by) / ah,
                          static_cast<float>(region->y + region->h) / ah};
-    const SDL_Color color = toSdl(cmd.color);
     const float cx = r.x + r.w / 2;
     const float cy = r.y + r.h / 2;
     for (int row = 0; row < 3; ++row) {
@@ -250,8 +380,9 @@ void Painter::addNineSlice(const engine::DrawCmd& cmd, int listHeight) {
 
 void Painter::addFill(const engine::DrawCmd& cmd) {
     if (fillTexture_ == nullptr || cmd.color.a <= 0.0f) return;
-    useTexture(fillTexture_);
-    addQuad(cmd.rect, whiteU_, whiteV_, whiteU_, whiteV_, toSdl(cmd.color), cmd.angle,
+    const SDL_Color color = toSdl(cmd.color);
+    useTexture(fillTexture_, blendFor(true, color, false, cmd.angle));
+    addQuad(cmd.rect, whiteU_, whiteV_, whiteU_, whiteV_, color, cmd.angle,
             cmd.rect.x + cmd.rect.w / 2, cmd.rect.y + cmd.rect.h / 2);
 }
 

@@ -14,10 +14,24 @@
 
 namespace platform {
 
+// Ways around the slow parts of SDL's software renderer, which scales and blends pixel by pixel.
+// Each gives the same pixels as going without.
+enum class Shortcuts {
+    // Quads whose atlas pixels are all opaque, in a colour of full alpha, skip blending (a plain
+    // stretch). On a software renderer, a sprite cut by the output's edges is scaled once and kept,
+    // where SDL would scale all of it into a temporary surface on every draw.
+    On,
+    // Every quad blends and SDL scales everything itself: the plain path.
+    Off,
+};
+
 // What the last paint cost, for tests and benchmarks.
 struct PaintStats {
     int geometryCalls = 0;  // SDL_RenderGeometry batches
     int quads = 0;
+    int unblendedQuads = 0;   // of quads
+    int keptScaledDraws = 0;  // of quads, drawn from a kept scaled copy
+    int scaledCopiesMade = 0;
     int textDraws = 0;  // text commands drawn
     int textCacheMisses = 0;
 };
@@ -25,7 +39,8 @@ struct PaintStats {
 class Painter {
   public:
     // The renderer must outlive the painter. The atlas is uploaded once, here.
-    Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas);
+    Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas,
+            Shortcuts shortcuts = Shortcuts::On);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -36,9 +51,15 @@ class Painter {
 
     bool ok() const { return atlasTexture_ != nullptr; }
     const PaintStats& stats() const { return stats_; }
+    // Pixels of the scaled copies kept now.
+    std::int64_t keptScaledPixels() const { return scaledCopyPixels_; }
 
     static constexpr std::size_t kTextCacheSize = 256;
     static constexpr std::size_t kFontCacheSize = 16;
+    // Pixels of kept scaled copies, all together, on an output of this size: room for a sky
+    // stretched well beyond the screen (some six screens of pixels) and the blocks along the
+    // edges, but never more than 64 MB.
+    static std::int64_t scaledCopyBudget(int outW, int outH);
 
     // Size of a nine-slice corner in screen pixels for a region border, on a list of the given
     // height (public for tests of the rule).
@@ -64,20 +85,38 @@ class Painter {
         int fontHeight = 0;
         int outlinePx = 0;
     };
+    // A region scaled to a size, as SDL's software renderer scales it before cutting it.
+    struct ScaledCopy {
+        engine::SpriteId sprite = engine::kNoSprite;
+        int w = 0, h = 0;
+        TexturePtr texture;
+        std::uint64_t lastUsed = 0;
+    };
 
     void flush();
+    // The blend mode for a quad of these atlas pixels in this colour.
+    SDL_BlendMode blendFor(bool opaquePixels, SDL_Color color, bool mirrored, float angle) const;
     void addQuad(const engine::Rect& dst, float u0, float v0, float u1, float v1, SDL_Color color,
                  float angle, float cx, float cy);
     void addSprite(const engine::DrawCmd& cmd);
+    // Draws the sprite from a kept scaled copy; false when this one is not for it.
+    bool drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, float u1, float v1,
+                        SDL_Color color, SDL_BlendMode blend);
+    ScaledCopy* scaledCopy(engine::SpriteId sprite, int w, int h, float u0, float v0, float u1,
+                           float v1, std::int64_t budget);
     void addNineSlice(const engine::DrawCmd& cmd, int listHeight);
     void addFill(const engine::DrawCmd& cmd);
-    void useTexture(SDL_Texture* texture);
+    void useTexture(SDL_Texture* texture, SDL_BlendMode blend);
     void drawText(const engine::DrawCmd& cmd);
     Fonts* fonts(int px);
     TextBlock* textBlock(const std::string& text, int px, bool outline);
 
     SDL_Renderer* renderer_;
     const engine::SpriteAtlas& atlas_;
+    Shortcuts shortcuts_;
+    bool keepScaled_ = false;  // a software renderer that can draw into textures
+    // Per region of the atlas: all its pixels fully opaque.
+    std::vector<bool> opaqueRegions_;
     TtfGuard ttf_;
     TexturePtr atlasTexture_;
     TexturePtr whiteTexture_;  // only when the atlas has no white region
@@ -86,6 +125,13 @@ class Painter {
     SDL_Texture* fillTexture_ = nullptr;
 
     SDL_Texture* batchTexture_ = nullptr;
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+
+    // Output size of this paint, when the list is painted at its own size (else 0).
+    int unscaledW_ = 0, unscaledH_ = 0;
+    std::vector<ScaledCopy> scaledCopies_;
+    std::int64_t scaledCopyPixels_ = 0;
+    std::uint64_t paints_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 
