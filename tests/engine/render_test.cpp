@@ -25,8 +25,12 @@ class RenderTest : public ::testing::Test {
     Camera* camera = nullptr;
     std::vector<engine::SpriteId> sprites;
     void SetUp() override {
-        for (int i = 0; i < 4; ++i)
-            sprites.push_back(h.atlas.add({"s" + std::to_string(i), i * 16, 0, 16, 16}));
+        // Names built without operator+ on a temporary: g++ 12 at -O2 warns (wrongly) on it.
+        for (int i = 0; i < 4; ++i) {
+            std::string name = "s";
+            name += std::to_string(i);
+            sprites.push_back(h.atlas.add({name, i * 16, 0, 16, 16}));
+        }
     }
     void build(const std::function<void(Scene&)>& more) {
         h.load([&](Scene& s) {
