@@ -71,8 +71,7 @@ void SimulatedAdSdk::showInterstitial(AdHandle h) {
     if (!ready) return;
     a->shown = true;
     a->requested = false;
-    GameObject* root = overlay("interstitialAd", kInterstitialOrder);
-    if (!root) return;
+    GameObject* root = &overlay("interstitialAd", kInterstitialOrder);
     interstitialView_ = root;
     engine::Scene& s = engine_.overlay();
     auto& shade = s.create("interstitialAdShade", root);
@@ -120,8 +119,7 @@ void SimulatedAdSdk::showBanner(AdHandle h) {
     record("showBanner", h);
     Ad* a = ad(h);
     if (!a || !a->requested || bannerShowing()) return;
-    GameObject* root = overlay("bannerAd", kBannerOrder);
-    if (!root) return;
+    GameObject* root = &overlay("bannerAd", kBannerOrder);
     bannerView_ = root;
     engine::Scene& s = engine_.overlay();
     auto& strip = uiChild(s, *root, "bannerAdStrip", {0.5f, 1}, {0, 0}, {640, 72});
@@ -147,10 +145,10 @@ bool SimulatedAdSdk::bannerShowing() const {
 }
 
 // Like a native ad, the views stay over whatever scene comes next until closed or hidden.
-GameObject* SimulatedAdSdk::overlay(const std::string& name, int order) {
+GameObject& SimulatedAdSdk::overlay(const std::string& name, int order) {
     GameObject& root = engine_.overlay().create(name);
     root.addComponent<engine::Canvas>().sortingOrder = order;
-    return &root;
+    return root;
 }
 
 }  // namespace game

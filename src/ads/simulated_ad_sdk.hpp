@@ -42,7 +42,7 @@ class SimulatedAdSdk : public AdSdk {
     };
     Ad* ad(AdHandle h);
     void record(const std::string& call, AdHandle h, const std::string& result = "");
-    engine::GameObject* overlay(const std::string& name, int order);
+    engine::GameObject& overlay(const std::string& name, int order);
 
     engine::Engine& engine_;
     std::vector<Ad> ads_;

@@ -137,7 +137,7 @@ void Engine::processKeyboard() {
         backend_.setTextInput(keyboard.active());
         keyboardWasActive_ = keyboard.active();
     }
-    if (keyboard.active() && !overlay().find("keyboardField")) KeyboardField::build(overlay());
+    if (keyboard.active() && !keyboardField_) keyboardField_ = KeyboardField::build(overlay());
     if (!keyboard.active()) return;
     const InputFrame& f = input.raw();
     if (!f.text.empty()) keyboard.type(f.text);

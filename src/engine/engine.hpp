@@ -108,8 +108,9 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> overlay_;
     float largestSprite_ = 0;
-    std::vector<GameObject*> animating_;  // kept for its capacity  // world size of the atlas's
-                                          // largest region at scale 1
+    std::vector<GameObject*> animating_;  // kept for its capacity
+    ObjectRef keyboardField_;  // gone once the keyboard closes  // world size of the atlas's
+                               // largest region at scale 1
     int pendingLoad_ = -1;
     std::uint64_t sceneGeneration_ = 0;
     double accumulator_ = 0;

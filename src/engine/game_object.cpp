@@ -240,7 +240,7 @@ void GameObject::refreshTraits() {
         if (k == componentKey<SpriteRenderer>() || k == componentKey<TextMesh>())
             traits_ |= kRenders;
     }
-    if (traits_ != before && !template_) scene_->traitsChanged(*this, before);
+    if (traits_ != before && !template_) scene_->listTraits(*this, live());
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -48,7 +48,7 @@ RigidBody::RigidBody(const RigidBody& o)
       pendingVelocity_(o.velocity()) {}
 
 RigidBody::~RigidBody() {
-    if (body_ && physics_) physics_->destroyBody(*this);
+    if (body_ && physics_) physics_->removeBody(*this);
 }
 
 Vec2 RigidBody::velocity() const {
@@ -273,7 +273,7 @@ void Physics::createBody(RigidBody& rb) {
     bodies_.push_back(&rb);
 }
 
-void Physics::destroyBody(RigidBody& rb) {
+void Physics::removeBody(RigidBody& rb) {
     if (!rb.body_) return;
     rb.pendingVelocity_ = rb.velocity();
     for (b2Fixture* f = rb.body_->GetFixtureList(); f;) {
@@ -409,11 +409,7 @@ void Physics::removeObject(GameObject& root) {
             if (auto* c = asCollider(comp.get())) destroyFixture(*c);
     for (auto it = objs.rbegin(); it != objs.rend(); ++it)
         for (auto& comp : (*it)->components())
-            if (auto* rb = asBody(comp.get())) destroyBody(*rb);
-}
-
-void Physics::removeBody(RigidBody& rb) {
-    destroyBody(rb);
+            if (auto* rb = asBody(comp.get())) removeBody(*rb);
 }
 
 void Physics::componentAdded(Component& comp) {

@@ -195,7 +195,6 @@ class Physics {
         bool fresh;  // the first step of this contact
     };
     void createBody(RigidBody& rb);
-    void destroyBody(RigidBody& rb);
     void createFixture(Collider& c);
     void destroyFixture(Collider& c);
     RigidBody* bodyFor(GameObject& obj) const;

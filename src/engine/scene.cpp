@@ -216,10 +216,6 @@ void Scene::listTraits(GameObject& obj, bool live) {
     }
 }
 
-void Scene::traitsChanged(GameObject& obj, unsigned /*before*/) {
-    listTraits(obj, obj.live());
-}
-
 void Scene::destroy(GameObject& obj) {
     if (obj.destroyed_) return;
     if (obj.live()) deactivateTree(obj);

@@ -79,7 +79,6 @@ class Scene {
     // Internal: activation changes from GameObject.
     void onActivationChanged(GameObject& obj, bool nowActive);
     void onComponentAdded(GameObject& obj, Component& c);
-    void traitsChanged(GameObject& obj, unsigned before);
     void listTraits(GameObject& obj, bool live);
     bool building() const { return building_; }
     // A scene that lives for the whole run (the overlay) frees removed objects outright instead
