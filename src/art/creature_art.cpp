@@ -202,8 +202,11 @@ Canvas lyingDown(const Canvas& standing) {
     for (int y = 0; y < turned.height(); ++y)
         for (int x = 0; x < turned.width(); ++x)
             if (alphaOf(turned.at(x, y)) != 0) lowest = std::max(lowest, y);
-    Canvas out(turned.width(), turned.height());
-    out.draw(turned, 0, turned.height() - 1 - lowest);
+    // Taller than the figure, which lies along its bottom edge: drawn centred where the sleeper
+    // is put above a bed, it lies on the mattress rather than over it.
+    constexpr int kBelow = 8;
+    Canvas out(turned.width(), turned.height() + kBelow);
+    out.draw(turned, 0, out.height() - 1 - lowest);
     return out;
 }
 

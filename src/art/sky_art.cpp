@@ -50,6 +50,31 @@ Canvas moon() {
     return c;
 }
 
+// The warm light low in the sky at dusk and dawn: clear overhead, orange at the horizon.
+Canvas glow() {
+    Canvas c(4, 64);
+    for (int y = 0; y < 64; ++y) {
+        float t = static_cast<float>(y) / 63.0f;
+        int a = static_cast<int>(std::lround(std::pow(t, 1.3f) * 250.0f));
+        Argb col = mix(hex(0xFF8A3C, a), hex(0xFFC070, a), t);
+        for (int x = 0; x < 4; ++x) c.set(x, y, col);
+    }
+    return c;
+}
+
+// A scatter of stars, some bright, most faint.
+Canvas stars() {
+    constexpr int kW = 256, kH = 128;
+    Canvas c(kW, kH);
+    for (int i = 0; i < 160; ++i) {
+        int x = static_cast<int>(hashAt(i, 1, 17) % kW);
+        int y = static_cast<int>(hashAt(i, 2, 17) % kH);
+        bool bright = hashAt(i, 3, 17) % 6 == 0;
+        c.set(x, y, bright ? hex(0xFFFFFF) : hex(0xC8D4FF, 140));
+    }
+    return c;
+}
+
 Canvas cloud(int variant) {
     struct Puff {
         float x, y, r;
@@ -133,6 +158,8 @@ void addSkySprites(SpriteSet& out) {
     out.push_back({"sky", sky()});
     out.push_back({"sun", sun()});
     out.push_back({"moon", moon()});
+    out.push_back({"skyGlow", glow()});
+    out.push_back({"stars", stars()});
     for (int i = 0; i < 3; ++i) out.push_back({"cloud" + std::to_string(i), cloud(i)});
     for (int f = 0; f < 6; ++f) out.push_back({"fx:explosion" + std::to_string(f), explosion(f)});
 }

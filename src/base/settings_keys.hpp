@@ -40,8 +40,8 @@ inline void countUp(engine::Settings& s, const char* key) {
 // Deletes every key but the character choice (death and the new-game confirmation).
 inline void wipeSettings(engine::Settings& s) {
     int selected = s.getInt(keys::globalSelected, keys::kDefaultSelected);
-    s.deleteAll();
-    s.setInt(keys::globalSelected, selected);
+    // One write: a crash leaves the old file or the wiped one, never one without the choice.
+    s.replaceAll({{keys::globalSelected, selected}});
 }
 
 }  // namespace game

@@ -27,6 +27,8 @@ void display::SetTimerCount() {
 
 engine::Routine display::TimerCount() {
     co_await wait(1.0);
+    // A dead character's challenge is over: it is not scored when the clock runs out.
+    if (auto* s = player ? player->getComponent<stick>() : nullptr; s && !s->live) co_return;
     if (timerCount <= 0) {
         if (!finished) CheckFinish();
         co_return;

@@ -23,8 +23,13 @@ void CountingNumber::endAnimation(const std::string& message) {
     } else {
         display* d = display::of(scene());
         if (!d) return;
-        d->SetTimerCount();
         auto* s = d->player ? d->player->getComponent<stick>() : nullptr;
+        // A character that died during the countdown gets no challenge and no controls back.
+        if (s && !s->live) {
+            if (gameObject().parent()) gameObject().parent()->setActive(false);
+            return;
+        }
+        d->SetTimerCount();
         if (s && s->joy) s->joy->gameObject().setActive(true);
         if (!d->inventoryShortButtons.empty() && d->inventoryShortButtons[0]->parent())
             d->inventoryShortButtons[0]->parent()->setActive(true);

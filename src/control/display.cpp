@@ -1,12 +1,16 @@
 #include "control/display.hpp"
 
+#include <fmt/format.h>
+
 #include "ads/admob.hpp"
 #include "base/config.hpp"
 #include "base/grid.hpp"
 #include "base/settings_keys.hpp"
 #include "control/camera_follow.hpp"
+#include "engine/animator.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
+#include "player/stick.hpp"
 
 namespace game {
 
@@ -102,7 +106,60 @@ void display::adTimerStep() {
     }
 }
 
-void display::dayNightStep() {}
+void display::dayNightStep() {
+    float dt = engine().time.deltaTime;
+    timerWeather += dt * kCycleRate;
+    if (!(timerWeather > kCycleThreshold)) return;
+    // The hour shown is that of the clock before this step.
+    if (clockText) {
+        if (dan) {
+            int h = static_cast<int>(engine::roundHalfEven(weatherTime * kHourFactor)) + 1;
+            clockText->text = weatherTime > kDayZeroLimit ? fmt::format("{}:00 PM", h)
+                                                          : fmt::format("0{}:00 PM", h);
+        } else {
+            int h =
+                static_cast<int>(engine::roundHalfEven((kDayLength - weatherTime) * kHourFactor)) +
+                1;
+            clockText->text = weatherTime > kNightZeroLimit ? fmt::format("0{}:00 AM", h)
+                                                            : fmt::format("{}:00 AM", h);
+        }
+    }
+    weatherTime += dan ? dt * kCycleRate : -dt * kCycleRate;
+    if (weatherTime > kDayLength) {
+        dan = false;
+        ++dayCount;
+        if (dayText) dayText->text = fmt::format("DAY {}", dayCount);
+    } else if (weatherTime < 0) {
+        dan = true;
+    }
+    timerWeather = 0;
+}
+
+void display::StartPlayerSleep() {
+    startRoutine(sleepRoutine());
+}
+
+engine::Routine display::sleepRoutine() {
+    if (fadeSleep) {
+        fadeSleep->setActive(true);
+        // Each sleep fades in from the start, however the last one ended.
+        if (auto* anim = fadeSleep->getComponent<engine::Animator>(); anim && anim->controller)
+            anim->Play(anim->controller->entry);
+    }
+    co_await wait(kSleepFade);
+    adChance();
+    if (fadeSleep)
+        if (auto* anim = fadeSleep->getComponent<engine::Animator>()) anim->SetTrigger("fadeOut");
+    weatherTime = 0;
+    if (dan) ++dayCount;
+    dan = true;
+    if (dayText) dayText->text = fmt::format("DAY {}", dayCount);
+    co_await wait(kSleepWake);
+    if (auto* s = player ? player->getComponent<stick>() : nullptr) {
+        s->sleep = false;
+        if (s->anim) s->anim->SetTrigger("stay");
+    }
+}
 
 void display::movingItemMarker() {
     if (!movObjectIndicator || !movObjectIndicator->live()) return;

@@ -41,6 +41,9 @@ class display : public engine::GameBehaviour<display> {
     engine::ObjectRef pauseUI;
     engine::ObjectRef gameEndUI;
     engine::ObjectRef gameCompletedUI;
+    // The unfinished-house screen's title and hint, which a death rewrites.
+    engine::Ref<engine::Text> gameEndTitle;
+    engine::Ref<engine::Text> gameEndHint;
     engine::ObjectRef fadeSleep;
     std::vector<engine::Text*> gameEndTextPercentage;
     std::vector<engine::Text*> gameCompletedTextPercentage;
@@ -104,6 +107,9 @@ class display : public engine::GameBehaviour<display> {
     void adTimerStep();
     void movingItemMarker();
     void dayNightStep();
+    // Sleep: the screen fades, the clock jumps to morning, the sleeper wakes.
+    void StartPlayerSleep();
+    engine::Routine sleepRoutine();
     void touchStep();
     // Centre of the grid cell under a world point (halves go to the even cell).
     static engine::Vec2 cellOf(engine::Vec2 worldPoint);
@@ -114,6 +120,16 @@ class display : public engine::GameBehaviour<display> {
     static display* of(engine::Scene& scene);
 
     static constexpr int kChallengeSeconds = 170;
+    // The day cycle: the clock's units per second, how much must gather before a step, the
+    // length of a day and a night, and hours per unit.
+    static constexpr float kCycleRate = 0.25f;
+    static constexpr float kCycleThreshold = 0.01f;
+    static constexpr float kDayLength = 30.0f;
+    static constexpr float kHourFactor = 0.36f;
+    static constexpr float kDayZeroLimit = 22.5f;
+    static constexpr float kNightZeroLimit = 7.5f;
+    static constexpr float kSleepFade = 3.0f;
+    static constexpr float kSleepWake = 1.0f;
     static constexpr float kAdInterval = 50.0f;
 
   private:

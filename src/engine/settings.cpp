@@ -503,4 +503,9 @@ void Settings::deleteAll() {
     save();
 }
 
+void Settings::replaceAll(std::map<std::string, Value> values) {
+    values_ = std::move(values);
+    save();
+}
+
 }  // namespace engine

@@ -46,6 +46,8 @@ class Settings {
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();
+    // Every key replaced by these, in one write.
+    void replaceAll(std::map<std::string, Value> values);
     const std::map<std::string, Value>& values() const { return values_; }
 
     const std::filesystem::path& file() const { return file_; }

@@ -1,10 +1,82 @@
 #include "inventory/button_ui.hpp"
 
+#include <cstddef>
+
+#include "base/catalogue.hpp"
+#include "base/numbers.hpp"
 #include "control/display.hpp"
-#include "engine/scene.hpp"
+#include "engine/engine.hpp"
+#include "engine/render.hpp"
 #include "player/stick.hpp"
 
 namespace game {
+
+namespace {
+
+struct Actors {
+    display* d = nullptr;
+    stick* s = nullptr;
+};
+
+Actors actors(engine::Scene& scene) {
+    Actors a;
+    a.d = display::of(scene);
+    if (a.d && a.d->player) a.s = a.d->player->getComponent<stick>();
+    return a;
+}
+
+// The name in the selected slot ("" when the selection is out of range).
+const std::string& selectedName(const display& d, const stick& s) {
+    static const std::string kNone;
+    if (d.globalItemSelected < 0 || d.globalItemSelected >= Inventory::kSlots) return kNone;
+    return s.inventory.itemName[static_cast<std::size_t>(d.globalItemSelected)];
+}
+
+}  // namespace
+
+void buttonUI::onClickEat() {
+    auto [d, s] = actors(scene());
+    if (!d || !s) return;
+    const Material* m = materialByName(selectedName(*d, *s));
+    if (!m || m->food <= 0) return;
+    s->addHealth(static_cast<float>(m->food));
+    d->playSound(sound::eating);
+}
+
+void buttonUI::onClickAttack() {
+    auto [d, s] = actors(scene());
+    if (!d || !s || s->attack) return;
+    const std::string& w = selectedName(*d, *s);
+    int entry = w == "stoneSword" ? 1 : (w == "woodSword" ? 0 : -1);
+    if (entry >= 0)
+        if (engine::GameObject* hand = s->handItem())
+            if (auto* sr = hand->getComponent<engine::SpriteRenderer>();
+                sr && entry < static_cast<int>(d->swordsSprite.size()))
+                sr->sprite = d->swordsSprite[static_cast<std::size_t>(entry)];
+    // Every press swings, a sword or not: the swing's end is what ends the attack, and the button
+    // can still be up without a sword (an egg chosen after a sword keeps it), which would
+    // otherwise leave the attack on for good.
+    if (s->anim) s->anim->SetTrigger("fight1");
+    s->attack = true;
+}
+
+void buttonUI::onClickSleep() {
+    auto [d, s] = actors(scene());
+    if (!d || !s) return;
+    engine::GameObject* bed = s->bedToSleep;
+    if (bed && !s->sleep && d->weatherTime > kSleepAfter) {
+        s->sleep = true;
+        if (s->anim) s->anim->SetTrigger("stickSleep");
+        if (s->attack) s->attack = false;
+        engine::Vec3 b = bed->position();
+        float side = bed->localScale().x > 0 ? kBedOffsetX : -kBedOffsetX;
+        s->gameObject().setPosition(engine::Vec3{b.x + side, b.y + kBedOffsetY, 0.0f});
+        d->StartPlayerSleep();
+        return;
+    }
+    bool bannerShown = d->blockError && d->blockError->activeSelf();
+    if (!bannerShown) d->BlockPostError("You can't sleep, it's still day");
+}
 
 void buttonUI::OnClickDone() {
     display* d = display::of(scene());

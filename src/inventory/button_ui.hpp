@@ -9,8 +9,17 @@ namespace game {
 class buttonUI : public engine::GameBehaviour<buttonUI> {
   public:
     static constexpr std::string_view kTypeName = "buttonUI";
+    void onClickEat();
+    void onClickAttack();
+    void onClickSleep();
     void OnClickDone();
     void onClickJump();
+
+    // Sleeping needs the day clock past this.
+    static constexpr float kSleepAfter = 18.0f;
+    // Where the sleeper lies, from the bed's centre (mirrored with the bed).
+    static constexpr float kBedOffsetX = 0.35f;
+    static constexpr float kBedOffsetY = 1.5f;
 };
 
 }  // namespace game

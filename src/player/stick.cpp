@@ -15,10 +15,8 @@ namespace game {
 
 namespace {
 
-constexpr float kStartHealth = 100.0f;
 constexpr float kDropSpeedX = 5.0f;
 constexpr float kDropSpeedY = -10.0f;
-constexpr std::string_view kBlockTag = "block";
 
 std::size_t at(int slot) {
     return static_cast<std::size_t>(slot);
@@ -32,8 +30,9 @@ void stick::start() {
     live = true;
     sleep = false;
     aSource = gameObject().getComponents<engine::AudioSource>();
-    health = kStartHealth;
-    healthMax = kStartHealth;
+    health = kFullHealth;
+    healthMax = kFullHealth;
+    refreshHealthBar();
     startRoutine(minusHealth());
     anim = gameObject().getComponent<engine::Animator>();
     AddBlocksInventory();
@@ -99,15 +98,6 @@ void stick::fixedUpdate() {
         engine::Vec2 vel = rb->velocity();
         if (vel.y > kSpeedCap) rb->setVelocity({vel.x, kSpeedCap});
     }
-}
-
-// Standing on a block is what lets the character jump.
-void stick::onTriggerStay(engine::GameObject& other) {
-    if (other.tag == kBlockTag) colGround = true;
-}
-
-void stick::onTriggerExit(engine::GameObject& other) {
-    if (other.tag == kBlockTag) colGround = false;
 }
 
 void stick::goRight() {
@@ -232,11 +222,8 @@ void stick::DropItem() {
         rb->setVelocity({kDropSpeedX * f, kDropSpeedY});
 }
 
-// ---- Health ----
-
-// Health does not drain: the routine ends at once.
-engine::Routine stick::minusHealth() {
-    co_return;
+engine::GameObject* stick::handItem() const {
+    return gameObject().findChild(kHandItem);
 }
 
 // ---- Dumps ----

@@ -55,9 +55,17 @@ class stick : public engine::GameBehaviour<stick> {
     void start() override;
     void update() override;
     void fixedUpdate() override;
-    // Ground sense only: the overlap with a block under the feet allows jumping.
+    // What the character touches: ground, chests, ladders, TNT, the deadly zone (overlaps);
+    // beds, lava, cactus, zombies and dropped items (solid contacts).
     void onTriggerStay(engine::GameObject& other) override;
     void onTriggerExit(engine::GameObject& other) override;
+    void onCollisionEnter(engine::GameObject& other) override;
+    void onCollisionExit(engine::GameObject& other) override;
+    void onAnimationEvent(const std::string& name, const std::string& arg) override;
+    void SetTntButton(bool ac, engine::GameObject* g);
+    engine::Routine WaitAndUdarenFalse();
+    // The swing's animation event: "attackEnd" ends the attack.
+    void EndAnimation(const std::string& message);
 
     void goLeft();
     void goRight();
@@ -76,8 +84,26 @@ class stick : public engine::GameBehaviour<stick> {
     void minusItemInInventory();
     void DropItem();
 
-    // The slow health drain started with the player.
+    // Health: the slow drain started with the player, hurts, healing, death.
     engine::Routine minusHealth();
+    void minusHealthWithBounce(float hlt, const engine::Collider* col);
+    void addHealth(float amount);
+    void playerDied();
+    void gameEnd();
+    // The bar shows health / 100 across.
+    void refreshHealthBar();
+    // The sprite in the character's hand while it swings.
+    engine::GameObject* handItem() const;
+
+    static constexpr float kFullHealth = 100.0f;
+    static constexpr float kDrain = 0.3f;
+    static constexpr float kDrainEvery = 5.0f;
+    static constexpr float kHurtPush = 800.0f;
+    static constexpr float kZombieHitPause = 0.1f;
+    static constexpr float kLavaDamage = 15.0f;
+    static constexpr float kCactusDamage = 3.0f;
+    static constexpr float kZombieDamage = 20.0f;
+    static constexpr std::string_view kHandItem = "handItem";
 
     void fields(engine::Fields& f) const override;
     void remapReferences(const engine::RefMap& m) override;

@@ -1,7 +1,10 @@
 // The challenge's screens: countdown, clock and health panels, action buttons, end screens.
+#include <functional>
 #include <memory>
 
+#include "base/numbers.hpp"
 #include "control/counting_number.hpp"
+#include "control/end_animation.hpp"
 #include "control/display.hpp"
 #include "engine/animator.hpp"
 #include "engine/engine.hpp"
@@ -52,13 +55,14 @@ GameObject& panel(engine::Scene& s, GameObject& parent, const std::string& name,
 
 void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
                      buttonUI& b) {
-    GameObject& clock = panel(s, hud, "clockPanel", kit::kTop, {0, -14}, {420, 78}, a);
+    // Icon, the challenge clock (or the day), the hour, and Done at the right end.
+    GameObject& clock = panel(s, hud, "clockPanel", kit::kTop, {0, -14}, {500, 78}, a);
     auto& icon = kit::widget(s, clock, "clockIcon", kit::kLeft, {18, 0}, {44, 44});
     kit::image(icon, kit::sprite(a, "icon:clock")).raycastTarget = false;
-    auto& day = kit::widget(s, clock, "dayText", kit::kLeft, {70, 0}, {190, 60});
+    auto& day = kit::widget(s, clock, "dayText", kit::kLeft, {70, 0}, {180, 60});
     d.dayText = &kit::text(day, "DAY 1", 40, kGold, engine::TextAlign::Left);
-    auto& hour = kit::widget(s, clock, "clockText", kit::kLeft, {240, 0}, {90, 50});
-    d.clockText = &kit::text(hour, "", 26, Color::white(), engine::TextAlign::Left);
+    auto& hour = kit::widget(s, clock, "clockText", kit::kLeft, {256, 0}, {150, 50});
+    d.clockText = &kit::text(hour, "", 28, Color::rgba8(214, 226, 255), engine::TextAlign::Left);
     auto* bp = &b;
     kit::button(s, clock, "doneButton", kit::kRight, {-10, 0}, {66, 60}, a, "icon:done", "",
                 [bp] { bp->OnClickDone(); });
@@ -100,6 +104,14 @@ void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameO
         d.uiButtons.push_back(&btn);
     }
     auto* bp = &b;
+    auto bind = [&](int index, std::function<void()> onClick) {
+        d.uiButtons[static_cast<std::size_t>(index)]->getComponent<engine::Button>()->onClick =
+            std::move(onClick);
+    };
+    bind(action::eat, [bp] { bp->onClickEat(); });
+    bind(action::sleep, [bp] { bp->onClickSleep(); });
+    bind(action::attack, [bp] { bp->onClickAttack(); });
+    d.swordsSprite = {kit::sprite(a, "item:woodSword"), kit::sprite(a, "item:stoneSword")};
     GameObject& jump = kit::button(s, hud, "jumpButton", kit::kBottomRight, {-40, 40}, {150, 150},
                                    a, "icon:jump", "", [bp] { bp->onClickJump(); });
     d.jumpButton = &jump;
@@ -107,12 +119,13 @@ void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameO
 
 GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens,
                       const std::string& name, const std::string& title, const std::string& hint,
-                      Color titleColor, std::vector<engine::Text*>& percentages) {
+                      Color titleColor, std::vector<engine::Text*>& percentages,
+                      engine::Text*& titleOut, engine::Text*& hintOut) {
     GameObject& root = kit::stretch(s, screens, name);
     kit::image(root, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.72f});
     GameObject& box = panel(s, root, name + "Panel", kit::kCentre, {0, 0}, {660, 520}, a);
     auto& t = kit::widget(s, box, name + "Title", kit::kTop, {0, -30}, {600, 80});
-    kit::text(t, title, 54, titleColor);
+    titleOut = &kit::text(t, title, 54, titleColor);
     auto& big = kit::widget(s, box, name + "Percent", kit::kCentre, {0, 60}, {400, 150});
     percentages.push_back(&kit::text(big, "0%", 130, Color::white()));
     auto& caption = kit::widget(s, box, name + "Caption", kit::kCentre, {-60, -40}, {300, 44});
@@ -120,7 +133,7 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens
     auto& small = kit::widget(s, box, name + "Percent2", kit::kCentre, {110, -40}, {120, 44});
     percentages.push_back(&kit::text(small, "0%", 34, kGold));
     auto& h = kit::widget(s, box, name + "Hint", kit::kCentre, {0, -92}, {600, 40});
-    kit::text(h, hint, 24, Color::rgba8(220, 220, 220));
+    hintOut = &kit::text(h, hint, 24, Color::rgba8(220, 220, 220));
     GameObject& next = kit::button(s, box, "nextButton", kit::kBottom, {0, 26}, {300, 86}, a,
                                    "icon:play", "NEXT", {});
     auto* nb = &next.addComponent<gameEndButton>();
@@ -167,6 +180,36 @@ void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases&
     autoP.resume = cm;
 }
 
+// The screen darkens over three seconds as the character falls asleep and clears on waking.
+std::shared_ptr<const engine::AnimatorController> sleepFadeController() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    engine::AnimationClip in;
+    in.name = "fadeIn";
+    in.length = 2.4f;
+    const Color night = Color::rgba8(6, 8, 24);
+    auto shade = [&](float alpha) { return Color{night.r, night.g, night.b, alpha}; };
+    in.color = {{0.0f, shade(0)}, {2.4f, shade(1)}};
+    engine::AnimationClip out;
+    out.name = "fadeOut";
+    out.length = 1.0f;
+    out.color = {{0.0f, shade(1)}, {1.0f, shade(0)}};
+    out.events = {{1.0f, "endAnimation", "disable"}};
+    c->clips = {in, out};
+    c->states = {{"fadeIn", "fadeIn", ""}, {"fadeOut", "fadeOut", ""}};
+    c->transitions = {{"", "fadeOut", "fadeOut"}};
+    c->entry = "fadeIn";
+    return c;
+}
+
+void buildSleepFade(engine::Scene& s, const GameAssets& a, display& d, GameObject& screens) {
+    GameObject& fade = kit::stretch(s, screens, "fadeSleep");
+    kit::image(fade, kit::sprite(a, "ui:white"), Color::rgba8(6, 8, 24, 0)).raycastTarget = false;
+    fade.addComponent<engine::Animator>().controller = sleepFadeController();
+    fade.addComponent<EndAnimation>();
+    fade.setActive(false);
+    d.fadeSleep = &fade;
+}
+
 void buildCountdown(engine::Scene& s, GameObject& screens) {
     GameObject& panelObj = kit::stretch(s, screens, "countdown");
     auto& number = kit::widget(s, panelObj, "countingNumber", kit::kCentre, {0, 60}, {400, 260});
@@ -182,12 +225,17 @@ void buildChallengeUi(engine::Scene& s, const GameAssets& a, display& d, GameCan
     buildClockPanel(s, a, d, *ui.hud, b);
     buildHealthPanel(s, a, d, *ui.hud);
     buildActionButtons(s, a, d, *ui.hud, b);
+    engine::Text* title = nullptr;
+    engine::Text* hint = nullptr;
     d.gameEndUI = &endScreen(s, a, *ui.screens, "gameEndUI", "HOUSE NOT FINISHED",
                              "81% or more completes a house", Color::rgba8(255, 150, 110),
-                             d.gameEndTextPercentage);
+                             d.gameEndTextPercentage, title, hint);
+    d.gameEndTitle = title;
+    d.gameEndHint = hint;
     d.gameCompletedUI = &endScreen(s, a, *ui.screens, "gameCompletedUI", "HOUSE COMPLETED!",
                                    "Well built! One more house on your street.", kGold,
-                                   d.gameCompletedTextPercentage);
+                                   d.gameCompletedTextPercentage, title, hint);
+    buildSleepFade(s, a, d, *ui.screens);
     buildCountdown(s, *ui.screens);
     buildPause(s, a, d, ui);
 }

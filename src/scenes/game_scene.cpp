@@ -6,6 +6,7 @@
 #include "base/settings_keys.hpp"
 #include "control/camera_follow.hpp"
 #include "control/display.hpp"
+#include "control/sky_look.hpp"
 #include "control/zoom_button.hpp"
 #include "engine/audio.hpp"
 #include "engine/engine.hpp"
@@ -27,6 +28,8 @@ constexpr float kStartSize = 7.0f;
 constexpr int kSkyOrder = -100;
 constexpr int kSunOrder = -90;
 constexpr int kCloudOrder = -80;
+constexpr int kStarsOrder = -98;
+constexpr int kGlowOrder = -95;
 
 GameObject& makeCamera(engine::Scene& s, const GameAssets& a, display*& out) {
     GameObject& cam = s.create("Main Camera");
@@ -75,6 +78,20 @@ void makeSky(engine::Scene& s, const GameAssets& a, display& d, cameraFollow& fo
     moon.setActive(false);
     follow.moon = &moon;
     follow.oblaciGroup = &clouds;
+
+    // Over the sky, under the sun: the stars and the dusk glow, carried with the clouds.
+    auto& look = s.requireMainCamera().addComponent<skyLook>();
+    GameObject& stars = s.create("stars", &clouds);
+    stars.addComponent<engine::SpriteRenderer>(kit::sprite(a, "stars"), kStarsOrder);
+    stars.setLocalPosition({0, 3, 0});
+    stars.setActive(false);
+    look.stars = &stars;
+    GameObject& glow = s.create("skyGlow", &clouds);
+    glow.addComponent<engine::SpriteRenderer>(kit::sprite(a, "skyGlow"), kGlowOrder);
+    glow.setLocalPosition({0, 1, 0});
+    glow.setLocalScale({160.0f, 1.2f});
+    glow.setActive(false);
+    look.glow = &glow;
 }
 
 void makeHud(engine::Scene& s, const GameAssets& a, zoomButton& zoom, GameObject& hud) {

@@ -44,6 +44,10 @@ constexpr float kFootY = -kSpriteHalfHeight;
 constexpr float kMass = 1.0f;
 constexpr float kGravityScale = 2.5f;
 constexpr float kStepsVolume = 0.45f;
+// The hand, in the sprite's units: in front of the chest, at shoulder height.
+constexpr float kHandX = 0.9f;
+constexpr float kHandY = 0.35f;
+constexpr float kHandScale = 2.6f;
 
 // Bar and panel layout, canvas units.
 constexpr int kBarSlots = 10;
@@ -94,10 +98,13 @@ std::shared_ptr<const engine::AnimatorController> characterController(const Game
                  {"fly", "fly", ""},
                  {"sleep", "sleep", ""},
                  {"fight", "fight", "idle"}};
-    c->transitions = {{"", "run", "run"},
-                      {"", "stay", "idle"},
-                      {"", "fight1", "fight"},
-                      {"", "stickSleep", "sleep"}};
+    // A swing plays to its end (its last frame tells the character the attack is over), and a
+    // sleeper lies still until woken: steering meanwhile waits its turn.
+    c->transitions = {{"", "fight1", "fight"}, {"", "stickSleep", "sleep"}, {"sleep", "stay", "idle"}};
+    for (const char* from : {"idle", "run", "fly"}) {
+        c->transitions.push_back({from, "run", "run"});
+        c->transitions.push_back({from, "stay", "idle"});
+    }
     c->entry = "idle";
     return c;
 }
@@ -136,6 +143,12 @@ GameObject& makeCharacter(engine::Scene& s, const GameAssets& a, int n, int colo
     steps.loop = true;
     steps.volume = kStepsVolume;
     c.addComponent<engine::AudioSource>();  // index 1: effects
+    // The sword in the hand, shown while it swings.
+    GameObject& hand = s.create(std::string(stick::kHandItem), &c);
+    hand.setLocalPosition({kHandX, kHandY, 0});
+    hand.setLocalScale({kHandScale, kHandScale});
+    hand.addComponent<engine::SpriteRenderer>(kit::sprite(a, "item:woodSword"), kCharacterOrder + 1);
+    hand.setActive(false);
     c.addComponent<stick>().joy = &joy;
     c.addComponent<stickControls>();
     c.addComponent<stickLook>();

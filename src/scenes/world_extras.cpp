@@ -1,5 +1,6 @@
 // What the game scene holds besides the generated world: the message banner, a few blocks and a
-// dead sapling placed by hand, and the zone under the world.
+// dead sapling placed by hand, the camp beside the building site, its zombies, and the zone under
+// the world.
 #include <memory>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "base/world_block.hpp"
 #include "control/counting_number.hpp"
 #include "control/display.hpp"
+#include "creatures/zombie_template.hpp"
+#include "inventory/chest.hpp"
 #include "engine/animator.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
@@ -85,10 +88,10 @@ struct Placed {
     const char* kind;
     int column, row;
 };
-// A dirt mound with a dead sapling on it east of the blueprint, a patch of snow to the west.
+// A dirt mound with a dead sapling on it east of the blueprint, the camp's snow floor to the west.
 constexpr Placed kPlaced[] = {
-    {"dirt", 9, 3},       {"dirt", 10, 3},      {"dirt", 11, 3},       {"dirt", 10, 4},
-    {"granaDead", 11, 4}, {"grassSnow", -9, 3}, {"grassSnow", -10, 3}, {"grassSnow", -11, 3},
+    {"dirt", 9, 3},       {"dirt", 10, 3},      {"dirt", 10, 4},       {"granaDead", 9, 4},
+    {"grassSnow", -12, 3}, {"grassSnow", -11, 3}, {"grassSnow", -10, 3}, {"grassSnow", -9, 3},
 };
 // Over the generated world around them; the generator leaves their cells free of tufts.
 constexpr int kPlacedOrder = 1;
@@ -103,16 +106,74 @@ GameObject& extraTemplate(engine::Scene& s, const GameAssets& a, const std::stri
     return t;
 }
 
-void buildPlacedObjects(engine::Scene& s, const GameAssets& a) {
+void buildPlacedObjects(engine::Scene& s, const GameAssets& a, GameObject& holder) {
     GameObject& dirt = extraTemplate(s, a, "dirt", true);
     GameObject& snow = extraTemplate(s, a, "grassSnow", true);
     GameObject& dead = extraTemplate(s, a, "granaDead", false);
-    // Their own parent, apart from the generated world: a touch breaks only parented objects.
-    GameObject& holder = s.create("sceneBlocks");
     for (const Placed& p : kPlaced) {
         std::string kind = p.kind;
         GameObject& t = kind == "dirt" ? dirt : (kind == "grassSnow" ? snow : dead);
         placeWorldBlock(s, t, cellCentre(p.column, p.row), &holder);
+    }
+}
+
+// ---- The camp ----
+// Outside the blueprint's columns, within the character's reach. West: a snow floor with two
+// chests and a bed, and a ladder at its end. East: a lava pool between the dirt mound and a
+// cactus on sand. Everything is made of the catalogue's own blocks, so it behaves as theirs do.
+
+struct CampBlock {
+    int kind, column, row;
+};
+constexpr CampBlock kCamp[] = {
+    {kind::merdevine, -8, 3}, {kind::merdevine, -8, 4}, {kind::merdevine, -8, 5},
+    {kind::bed, -10, 4},      {kind::lava, 11, 3},      {kind::lava, 12, 3},
+    {kind::sand, 13, 3},      {kind::cactus, 13, 4},
+};
+// Only the first chest that starts is emptied at the start of a game: the plain chest is made
+// first, so the stocked one keeps what it holds.
+constexpr int kPlainChestColumn = -12;
+constexpr int kStockedChestColumn = -11;
+constexpr int kCampRow = 4;
+
+struct Stock {
+    int kind, count;
+};
+constexpr Stock kChestStock[chest::kSlots] = {
+    {kind::woodSword, 1},   {kind::stoneSword, 1}, {kind::apple, 5},      {kind::bread, 3},
+    {kind::carrot, 4},      {kind::egg, 6},        {kind::grana, 3},      {kind::granaDesert, 2},
+    {kind::psenica, 4},     {kind::tnt, 2},        {kind::chest, 1},      {kind::sign, 3},
+    {kind::bed, 1},         {kind::craftingTable, 1},
+};
+
+GameObject& placeKind(engine::Scene& s, display& d, int k, int column, int row, GameObject& holder) {
+    return placeWorldBlock(s, *d.blocks[static_cast<std::size_t>(k)], cellCentre(column, row),
+                           &holder);
+}
+
+void buildCamp(engine::Scene& s, display& d, GameObject& holder) {
+    placeKind(s, d, kind::chest, kPlainChestColumn, kCampRow, holder);
+    GameObject& stocked = placeKind(s, d, kind::chest, kStockedChestColumn, kCampRow, holder);
+    if (auto* c = stocked.getComponent<chest>())
+        for (std::size_t i = 0; i < chest::kSlots; ++i) {
+            const Material& m = kMaterials[static_cast<std::size_t>(kChestStock[i].kind)];
+            c->itemName[i] = std::string(m.name);
+            c->itemIndex[i] = m.number;
+            c->itemValue[i] = kChestStock[i].count;
+        }
+    for (const CampBlock& b : kCamp) placeKind(s, d, b.kind, b.column, b.row, holder);
+}
+
+// Two zombies out beyond the camps, where the character only comes near them at the far ends of
+// its reach: a building challenge starts calm.
+constexpr float kZombieX[] = {-29.0f, 29.0f};
+constexpr float kZombieY = 5.6f;  // a little above the surface; they settle onto it
+
+void buildZombies(engine::Scene& s, const GameAssets& a) {
+    GameObject& t = makeZombieTemplate(s, zombieArt(a.atlas));
+    for (float x : kZombieX) {
+        GameObject& z = s.instantiate(t, {x, kZombieY, 0});
+        z.setActive(true);
     }
 }
 
@@ -132,7 +193,11 @@ void buildDeleteZone(engine::Scene& s) {
 
 void buildWorldExtras(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
     if (ui.overlay) buildBanner(s, a, d, *ui.overlay);
-    buildPlacedObjects(s, a);
+    // Their own parent, apart from the generated world: a touch breaks only parented objects.
+    GameObject& holder = s.create("sceneBlocks");
+    buildPlacedObjects(s, a, holder);
+    buildCamp(s, d, holder);
+    buildZombies(s, a);
     buildDeleteZone(s);
 }
 

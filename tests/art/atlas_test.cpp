@@ -311,8 +311,9 @@ std::vector<Named> namedSprites() {
                                       "swing1", "swing2", "fly"}) {
                 std::string name =
                     "character" + std::to_string(n) + "c" + std::to_string(c) + ":" + frame;
+                // Lying down: turned on its side, with room below so it rests on a mattress.
                 bool lying = std::string(frame) == "sleep";
-                out.push_back({name, lying ? 32 : 16, lying ? 16 : 32});
+                out.push_back({name, lying ? 32 : 16, lying ? 24 : 32});
             }
     return out;
 }

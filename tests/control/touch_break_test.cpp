@@ -174,13 +174,13 @@ TEST(TouchBreak, StayingAndUnknownObjects) {
 
 TEST(TouchBreak, SurfaceOfTheTerrainStays) {
     TouchWorld w;
-    // The real surface block under the middle of the world.
+    // A real surface block, east of the blueprint where nothing stands on it.
     float surfaceY = at(2);
-    w.putPlayer(at(12), surfaceY + at(2));
-    auto* surface = w.inCell("grassNotCollect(Clone)", at(12), surfaceY);
+    w.putPlayer(at(8), surfaceY + at(2));
+    auto* surface = w.inCell("grassNotCollect(Clone)", at(8), surfaceY);
     ASSERT_NE(surface, nullptr);
     auto mark = w.soundMark();
-    w.touch(at(12), surfaceY);
+    w.touch(at(8), surfaceY);
     EXPECT_TRUE(surface->live());
     EXPECT_EQ(w.count(itemOf(kind::grass)), 0);
     EXPECT_EQ(w.soundsSince(mark), std::vector<int>{kBroken});

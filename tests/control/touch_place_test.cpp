@@ -336,9 +336,10 @@ TEST(TouchPlace, BedRefusals) {
         if (c.floorKind >= 0) w.put(c.floorKind, kX, kY - at(1));
         if (c.blockSecondCell) w.put(kind::stone, kX + at(1), kY);
         w.select(kind::bed);
+        int beds = w.count(cloneOf(kind::bed));  // the camp's own
         auto mark = w.soundMark();
         w.touch(kX, kY);
-        EXPECT_EQ(w.count(cloneOf(kind::bed)), 0);
+        EXPECT_EQ(w.count(cloneOf(kind::bed)), beds);
         EXPECT_EQ(w.bannerShown(), c.outcome == Message);
         EXPECT_TRUE(w.soundsSince(mark).empty());
     }

@@ -108,31 +108,39 @@ TEST(Chest, EmptyChestSpillsNothing) {
 }
 
 TEST(Chest, FirstChestOfANewGameStartsEmpty) {
-    struct Case {
-        const char* label;
-        const char* save;
-        bool resetsFirst;
-    };
-    for (Case c : {Case{"new game", "", true}, Case{"saved game", "12,3;", false}}) {
-        SCOPED_TRACE(c.label);
+    // The camp's plain chest is the first to start in a new game: it is the one emptied, and the
+    // stocked chest beside it, started after it, keeps its contents.
+    {
         TouchWorld w;
-        w.h.settings().setString("save1", c.save);
-        ASSERT_FALSE(w.d->createdChestStuff);
-        // Made with contents already, as a loaded chest would be.
-        auto* tmpl = w.d->blocks[kind::chest];
-        auto& a = w.h.scene().instantiate(*tmpl, {kX, kY, 0}, w.d->blocksFolder);
-        fill(*a.getComponent<game::chest>(), 2, kind::gold, 5);
-        auto& b = w.h.scene().instantiate(*tmpl, {kX, kY + at(1), 0}, w.d->blocksFolder);
-        fill(*b.getComponent<game::chest>(), 2, kind::gold, 5);
-        a.setActive(true);
+        EXPECT_TRUE(w.d->createdChestStuff);
+        auto chests = w.named(cloneOf(kind::chest));
+        ASSERT_EQ(chests.size(), 2u);
+        int stocked = 0;
+        for (auto* c : chests)
+            for (const auto& name : c->getComponent<game::chest>()->itemName)
+                if (!name.empty()) ++stocked;
+        EXPECT_EQ(stocked, 14);
+        // A chest made later keeps what it was made with.
+        auto& later = w.h.scene().instantiate(*w.d->blocks[kind::chest], {kX, kY, 0},
+                                              w.d->blocksFolder);
+        fill(*later.getComponent<game::chest>(), 2, kind::gold, 5);
+        later.setActive(true);
         w.h.frames(1);
-        b.setActive(true);
-        w.h.frames(1);
-        EXPECT_EQ(w.d->createdChestStuff, c.resetsFirst);
-        EXPECT_EQ(a.getComponent<game::chest>()->itemValue[2], c.resetsFirst ? 0 : 5);
-        // Only the first one.
-        EXPECT_EQ(b.getComponent<game::chest>()->itemValue[2], 5);
+        EXPECT_EQ(later.getComponent<game::chest>()->itemValue[2], 5);
     }
+    // A stored game resets no chest: every chest keeps what it holds.
+    testing_support::GameHarness h;
+    h.settings().setString("save1", "12,3;");
+    h.load("Staza1");
+    h.frames(2);
+    auto* d = game::display::of(h.scene());
+    EXPECT_FALSE(d->createdChestStuff);
+    auto& a = h.scene().instantiate(*d->blocks[kind::chest], {kX, kY, 0}, d->blocksFolder);
+    fill(*a.getComponent<game::chest>(), 2, kind::gold, 5);
+    a.setActive(true);
+    h.frames(1);
+    EXPECT_FALSE(d->createdChestStuff);
+    EXPECT_EQ(a.getComponent<game::chest>()->itemValue[2], 5);
 }
 
 TEST(Chest, LoadItemsShowsTheSlots) {

@@ -96,10 +96,16 @@ TEST_F(CharacterBody, RunsOverTheSeamsBetweenTerrainBlocks) {
 }
 
 TEST_F(CharacterBody, ARunningJumpClearsAOneBlockStep) {
-    // The snow patch west of the blueprint: one block high, columns -11 to -9.
-    const float wallX = -9 * 1.6f + 0.8f;
+    // A patch one block high on the surface, columns -3 to -1, with open ground west of it.
+    auto* d = game::display::of(h.scene());
+    for (int column = -3; column <= -1; ++column)
+        h.scene()
+            .instantiate(*d->blocks[game::kind::stone], {column * 1.6f, 3 * 1.6f, 0},
+                         d->blocksFolder)
+            .setActive(true);
+    const float wallX = -1 * 1.6f + 0.8f;
     for (bool jump : {false, true}) {
-        standAt(-6);
+        standAt(3);
         steer(-1, 0);
         bool jumped = false;
         for (int i = 0; i < 120; ++i) {

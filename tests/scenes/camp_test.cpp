@@ -1,0 +1,170 @@
+// Whole runs through the camp from a fresh game: the player flies there with the stick, takes a
+// sword or food from the chest on the real screens, and meets the zombies.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "base/catalogue.hpp"
+#include "control/display.hpp"
+#include "creatures/zombie.hpp"
+#include "engine/physics.hpp"
+#include "inventory/chest.hpp"
+#include "player/stick.hpp"
+#include "support/game_harness.hpp"
+
+namespace {
+
+class CampRun {
+  public:
+    CampRun() {
+        h.load("Staza1");
+        h.seconds(5);  // the countdown is over and the controls are up
+        d = game::display::of(h.scene());
+        s = d->player->getComponent<game::stick>();
+    }
+
+    engine::Vec3 at() const { return d->player->position(); }
+    void steer(float x, float y) { h.engine().input.scriptedAxes = engine::Vec2{x, y}; }
+    void letGo() {
+        steer(0, 0);
+        h.frames(2);
+        h.engine().input.scriptedAxes.reset();
+    }
+
+    // Flies over whatever stands in the way to x, then comes down there.
+    bool flyTo(float x, float cruise) {
+        for (int i = 0; i < 60 * 20; ++i) {
+            engine::Vec3 p = at();
+            if (std::abs(p.x - x) < 0.3f) break;
+            if (p.y < cruise)
+                steer(0, 1);
+            else
+                steer(p.x < x ? 1.0f : -1.0f, 0);
+            h.frames(1);
+        }
+        if (std::abs(at().x - x) >= 0.3f) return false;
+        letGo();
+        for (int i = 0; i < 60 * 5 && !s->colGround; ++i) {
+            steer(0, -1);
+            h.frames(1);
+        }
+        letGo();
+        return s->colGround;
+    }
+
+    // Opens the bag beside the chest in reach and drags chest slot `from` onto bar slot `to`,
+    // closes the bag and selects that slot.
+    void takeFromChest(int from, int to) {
+        ASSERT_TRUE(h.tap("inventoryButton"));
+        h.frames(2);
+        ASSERT_NE(h.find("chestPanel"), nullptr) << "the chest panel opens with the bag";
+        ASSERT_TRUE(h.drag("chestSlot" + std::to_string(from), "invSlot" + std::to_string(to)));
+        ASSERT_TRUE(h.tap("inventoryButton"));
+        ASSERT_TRUE(h.tap("invSlot" + std::to_string(to)));
+        h.frames(2);
+    }
+
+    game::chest* stockedChest() {
+        for (auto* o : h.scene().worldObjects())
+            if (o->live() && o->name == "chest(Clone)")
+                if (auto* c = o->getComponent<game::chest>(); c && !c->itemName[1].empty())
+                    return c;
+        return nullptr;
+    }
+
+    // The zombie out beyond the camp, west of it.
+    engine::GameObject* westZombie() {
+        engine::GameObject* best = nullptr;
+        for (auto* o : h.scene().worldObjects())
+            if (o->live() && o->name == "zombie1(Clone)" &&
+                (!best || o->position().x < best->position().x))
+                best = o;
+        return best;
+    }
+    // As far west as the character may go.
+    static constexpr float kWestEdge = -22.0f;
+
+    testing_support::GameHarness h{11};
+    game::display* d = nullptr;
+    game::stick* s = nullptr;
+};
+
+}  // namespace
+
+TEST(CampRun, TheStockedChestHoldsWhatTheCampOffers) {
+    CampRun r;
+    game::chest* c = r.stockedChest();
+    ASSERT_NE(c, nullptr);
+    const char* const stock[] = {"woodSword", "stoneSword", "apple", "bread", "carrot",
+                                 "egg", "grana", "granaDesert", "psenica", "tnt",
+                                 "chest", "sign", "bed", "craftingTable"};
+    for (std::size_t i = 0; i < std::size(stock); ++i) {
+        EXPECT_EQ(c->itemName[i], stock[i]);
+        const game::Material* m = game::materialByName(stock[i]);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(c->itemIndex[i], m->number);
+        EXPECT_GE(c->itemValue[i], 1);
+    }
+    // A building challenge starts calm: no zombie chases the player at the start.
+    for (auto* o : r.h.scene().worldObjects())
+        if (o->live() && o->name == "zombie1(Clone)") {
+            EXPECT_FALSE(o->getComponent<game::zombie>()->go);
+            EXPECT_GT(std::abs(o->position().x - r.at().x), 8.0f);
+        }
+}
+
+TEST(CampRun, ASwordFromTheChestKillsAZombieInTwoBlows) {
+    CampRun r;
+    game::chest* c = r.stockedChest();
+    ASSERT_NE(c, nullptr);
+    float chestX = c->gameObject().position().x;
+    ASSERT_TRUE(r.flyTo(chestX, 10.5f));
+    ASSERT_EQ(r.s->chestCol, &c->gameObject());
+    r.takeFromChest(1, 0);  // the stone sword
+    ASSERT_EQ(r.s->inventory.itemName[0], "stoneSword");
+    ASSERT_NE(r.h.find("attackButton"), nullptr) << "a selected sword offers the attack";
+
+    int before = r.d->zombiesCount;
+    engine::GameObject* z = r.westZombie();
+    ASSERT_NE(z, nullptr);
+    engine::ObjectRef target = z;
+    // Out to the edge of the world, where the zombie notices the player and comes for it; a
+    // swing whenever it is close.
+    ASSERT_TRUE(r.flyTo(CampRun::kWestEdge, 9.0f));
+    int swings = 0;
+    for (int i = 0; i < 60 * 30 && target; ++i) {
+        float gap = std::abs(target->position().x - r.at().x);
+        if (gap < 2.4f && !r.s->attack) {
+            ASSERT_TRUE(r.h.tap("attackButton"));
+            ++swings;
+        } else {
+            r.h.frames(1);
+        }
+    }
+    EXPECT_EQ(target, nullptr) << "the zombie is gone";
+    EXPECT_EQ(r.d->zombiesCount, before - 1);
+    EXPECT_GE(swings, 2);
+    EXPECT_TRUE(r.s->live);
+}
+
+TEST(CampRun, AZombieHurtsAndAnAppleHeals) {
+    CampRun r;
+    game::chest* c = r.stockedChest();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(r.flyTo(c->gameObject().position().x, 10.5f));
+    r.takeFromChest(2, 1);  // the apples
+    ASSERT_EQ(r.s->inventory.itemName[1], "apple");
+    ASSERT_NE(r.h.find("eatButton"), nullptr);
+
+    engine::GameObject* z = r.westZombie();
+    ASSERT_NE(z, nullptr);
+    ASSERT_TRUE(r.flyTo(CampRun::kWestEdge, 9.0f));
+    float start = r.s->health;
+    for (int i = 0; i < 60 * 30 && r.s->health > start - 19; ++i) r.h.frames(1);
+    float hurt = r.s->health;
+    EXPECT_NEAR(hurt, start - 20, 0.31f) << "one bite of 20 (a drain may fall in between)";
+    ASSERT_TRUE(r.h.tap("eatButton"));
+    EXPECT_NEAR(r.s->health, std::min(100.0f, hurt + 10), 0.31f);
+    EXPECT_EQ(r.s->inventory.itemName[1], "apple") << "food stays in the inventory";
+}
