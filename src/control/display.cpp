@@ -110,18 +110,23 @@ void display::dayNightStep() {
     float dt = engine().time.deltaTime;
     timerWeather += dt * kCycleRate;
     if (!(timerWeather > kCycleThreshold)) return;
-    // The hour shown is that of the clock before this step.
+    // The hour shown is that of the clock before this step. The text changes once an hour: it
+    // is written again only then.
     if (clockText) {
+        int h = 0;
+        bool zero = false;
         if (dan) {
-            int h = static_cast<int>(engine::roundHalfEven(weatherTime * kHourFactor)) + 1;
-            clockText->text = weatherTime > kDayZeroLimit ? fmt::format("{}:00 PM", h)
-                                                          : fmt::format("0{}:00 PM", h);
+            h = static_cast<int>(engine::roundHalfEven(weatherTime * kHourFactor)) + 1;
+            zero = !(weatherTime > kDayZeroLimit);
         } else {
-            int h =
-                static_cast<int>(engine::roundHalfEven((kDayLength - weatherTime) * kHourFactor)) +
+            h = static_cast<int>(engine::roundHalfEven((kDayLength - weatherTime) * kHourFactor)) +
                 1;
-            clockText->text = weatherTime > kNightZeroLimit ? fmt::format("0{}:00 AM", h)
-                                                            : fmt::format("{}:00 AM", h);
+            zero = weatherTime > kNightZeroLimit;
+        }
+        int shown = (h * 2 + (zero ? 1 : 0)) * 2 + (dan ? 1 : 0);
+        if (shown != clockShown_ || clockText->text.empty()) {
+            clockShown_ = shown;
+            clockText->text = fmt::format("{}{}:00 {}", zero ? "0" : "", h, dan ? "PM" : "AM");
         }
     }
     weatherTime += dan ? dt * kCycleRate : -dt * kCycleRate;

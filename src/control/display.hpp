@@ -134,6 +134,7 @@ class display : public engine::GameBehaviour<display> {
 
   private:
     bool inGameScene() const;
+    int clockShown_ = -1;  // the hour, prefix and half of day last written to clockText
 };
 
 }  // namespace game

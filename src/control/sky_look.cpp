@@ -57,10 +57,16 @@ float skyLook::moonHeight(float t) {
 
 void skyLook::update() {
     display* d = display::of(scene());
-    auto* follow = gameObject().getComponent<cameraFollow>();
-    if (!d || !follow) return;
+    if (!d) return;
     float t = d->weatherTime;
     bool day = d->dan;
+    // The cycle moves on one frame in three: nothing to redo in between.
+    if (shown_ && t == shownTime_ && day == shownDay_) return;
+    auto* follow = gameObject().getComponent<cameraFollow>();
+    if (!follow) return;
+    shown_ = true;
+    shownTime_ = t;
+    shownDay_ = day;
     setAlpha(glow, glowAlpha(t, day));
     setAlpha(stars, starsAlpha(t, day));
     if (engine::GameObject* moon = follow->moon) {

@@ -25,6 +25,11 @@ class skyLook : public engine::GameBehaviour<skyLook> {
     static float sunAlpha(float weatherTime, bool day);
     // The moon's height over the view's centre: high at nightfall, low at dawn.
     static float moonHeight(float weatherTime);
+
+  private:
+    bool shown_ = false;
+    float shownTime_ = 0;
+    bool shownDay_ = true;
 };
 
 }  // namespace game

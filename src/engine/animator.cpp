@@ -61,22 +61,37 @@ void Animator::Play(const std::string& state) {
     enter(state);
 }
 
+namespace {
+// One picture and nothing that moves or fires: once shown, nothing changes until a trigger.
+bool still(const AnimationClip& c) {
+    return c.sprites.size() <= 1 && c.scale.empty() && c.color.empty() && c.position.empty() &&
+           c.events.empty();
+}
+}  // namespace
+
 void Animator::enter(const std::string& state) {
     state_ = state;
     time_ = 0;
     entered_ = true;
+    settled_ = false;
     if (controller)
         if (const auto* s = controller->state(state))
             if (const auto* c = controller->clip(s->clip)) {
                 apply(*c, 0);
                 fireEvents(*c, -1.0f, 0.0f);
+                if (state_ == state && still(*c) && (c->loop || s->next.empty())) settled_ = true;
             }
 }
 
 void Animator::advance(float dt) {
     if (!controller) return;
     if (!entered_) enter(controller->entry);
+    if (settled_ && triggers_.empty()) {
+        time_ += dt * speed;
+        return;
+    }
     for (const auto& tr : controller->transitions) {
+        if (triggers_.empty()) break;
         if (!tr.from.empty() && tr.from != state_) continue;
         auto it = std::find(triggers_.begin(), triggers_.end(), tr.trigger);
         if (it == triggers_.end()) continue;
@@ -105,7 +120,12 @@ void Animator::advance(float dt) {
     fireEvents(*c, prev, std::min(time_, c->length));
     if (!gameObject().live() || state_ != s->name) return;
     apply(*c, std::min(time_, c->length));
-    if (time_ >= c->length && !s->next.empty()) enter(s->next);
+    if (time_ >= c->length) {
+        if (!s->next.empty())
+            enter(s->next);
+        else
+            settled_ = true;  // played out: its last frame stays
+    }
 }
 
 // Events with from < time <= to (from = -1 includes time 0).

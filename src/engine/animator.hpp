@@ -80,6 +80,9 @@ class Animator : public Behaviour<Animator> {
     std::string state_;
     float time_ = 0;
     bool entered_ = false;
+    // The state shows what it will show until a trigger comes: a clip of one still picture, or
+    // a clip played out with no state after it. Such frames cost next to nothing.
+    bool settled_ = false;
     std::vector<std::string> triggers_;
 };
 

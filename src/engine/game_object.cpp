@@ -136,7 +136,10 @@ GameObject* GameObject::findChild(std::string_view childName) const {
     return nullptr;
 }
 
+// Setting what is already there changes nothing: no fixture is re-made, no child re-placed (a
+// camera at rest, the sky it carries, a held character are set every frame).
 void GameObject::setLocalPosition(Vec3 p) {
+    if (p.x == local_.x && p.y == local_.y && p.z == local_.z) return;
     local_ = p;
     markTransformChanged();
 }
@@ -149,18 +152,18 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::setPosition(Vec3 p) {
-    if (!parent_) {
-        local_ = p;
-    } else {
+    Vec3 local = p;
+    if (parent_) {
         Vec3 pp = parent_->position();
         Vec2 ps = parent_->lossyScale();
-        local_ = {ps.x != 0 ? (p.x - pp.x) / ps.x : 0, ps.y != 0 ? (p.y - pp.y) / ps.y : 0,
-                  p.z - pp.z};
+        local = {ps.x != 0 ? (p.x - pp.x) / ps.x : 0, ps.y != 0 ? (p.y - pp.y) / ps.y : 0,
+                 p.z - pp.z};
     }
-    markTransformChanged();
+    setLocalPosition(local);
 }
 
 void GameObject::setLocalScale(Vec2 s) {
+    if (s.x == scale_.x && s.y == scale_.y) return;
     scale_ = s;
     markTransformChanged();
 }

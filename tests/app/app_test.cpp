@@ -422,3 +422,34 @@ TEST_F(ScriptOnTheGame, UpLetsGoOfATouchWhoseElementWasHiddenMeanwhile) {
     EXPECT_EQ(game.engine().input.touchCount(), 0);
     EXPECT_FALSE(done.getComponent<engine::Button>()->pressed);
 }
+
+TEST(App, FallingIntoTheDeadlyZoneEndsTheGameAndWipesTheStore) {
+    // A whole run from the scene's load, through a script as a player's input would come: the
+    // character is taken below the bedrock, falls into the zone under the world and dies.
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "data");
+    std::ofstream(dir.path() / "data" / "settings.json")
+        << R"({"globalSelected": 2, "houseCompleted": 3, "houseCompletedMax": 5, "stickColor": 3})";
+    auto dump = dir.path() / "end.json";
+    std::string script = "300 warp 0 -39\n301 joy 0 -1\n360 dump " + dump.string() + "\n";
+    ASSERT_EQ(runGame("--scene Staza1 --seed 3 --frames 370 --script " +
+                          writeFile(dir, "fall.txt", script),
+                      dir)
+                  .code,
+              0);
+    nlohmann::json d = readJson(dump);
+    const auto& stick = d["player"]["stick"];
+    EXPECT_EQ(stick["live"], false);
+    EXPECT_EQ(stick["health"], 0.0);
+    bool endShown = false, joystickShown = false;
+    for (const auto& o : d["objects"]) {
+        if (o["name"] == "gameEndUI") endShown = o["activeInHierarchy"];
+        if (o["name"] == "joystick") joystickShown = o["activeInHierarchy"];
+    }
+    EXPECT_TRUE(endShown);
+    EXPECT_FALSE(joystickShown);
+    // Only the character choice is left, on disk as in the dump.
+    nlohmann::json stored = readJson(dir.path() / "data" / "settings.json");
+    EXPECT_EQ(stored, nlohmann::json({{"globalSelected", 2}}));
+    EXPECT_EQ(d["settings"], nlohmann::json({{"globalSelected", 2}}));
+}

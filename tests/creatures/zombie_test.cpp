@@ -507,6 +507,7 @@ TEST_F(ZombieGround, FlatGroundIsNoReasonToJumpButABlockInTheWayIs) {
 TEST_F(ZombieChase, ASoundListWithoutTheGroansMeansSilence) {
     d->globalSound = true;
     d->soundClips.resize(15);  // ends before the second groan
+    holdPlayer({0.0f, 12.0f, 0});  // 7.7 away, out of the zombie's reach
     engine::GameObject& z = spawnOnGround(-4.0f);
     h.frames(2);
     ASSERT_TRUE(brain(z).go);
