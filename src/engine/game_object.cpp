@@ -236,6 +236,8 @@ void GameObject::refreshTraits() {
         if (c->hasFixedUpdate()) fixedUpdaters_.push_back(c.get());
         if (c->hasUpdate() || c->hasFixedUpdate()) traits_ |= kTicks;
         if (c->hasContacts()) traits_ |= kContacts;
+        if (c->hearsTriggers()) traits_ |= kHearsTriggers;
+        if (c->hearsSolids()) traits_ |= kHearsSolids;
         const void* k = c->typeKey();
         if (k == componentKey<Animator>()) traits_ |= kAnimates;
         if (k == componentKey<Joystick>()) traits_ |= kSteers;

@@ -43,6 +43,8 @@ class Component {
         : hasUpdate_(o.hasUpdate_),
           hasFixedUpdate_(o.hasFixedUpdate_),
           hasContacts_(o.hasContacts_),
+          hearsTriggers_(o.hearsTriggers_),
+          hearsSolids_(o.hearsSolids_),
           typeKey_(o.typeKey_),
           role_(o.role_) {}
     Component& operator=(const Component&) = delete;
@@ -88,6 +90,9 @@ class Component {
     bool hasUpdate() const { return hasUpdate_; }
     bool hasFixedUpdate() const { return hasFixedUpdate_; }
     bool hasContacts() const { return hasContacts_; }
+    // Which kind of contact it hears: overlaps with a trigger, solid contacts, or both.
+    bool hearsTriggers() const { return hearsTriggers_; }
+    bool hearsSolids() const { return hearsSolids_; }
     const void* typeKey() const { return typeKey_; }
     // Physics components, told apart without a cast in the hot paths.
     enum class Role : unsigned char { Plain, Body, Collider };
@@ -98,6 +103,8 @@ class Component {
     bool hasUpdate_ = false;
     bool hasFixedUpdate_ = false;
     bool hasContacts_ = false;
+    bool hearsTriggers_ = false;
+    bool hearsSolids_ = false;
     const void* typeKey_ = nullptr;
     Role role_ = Role::Plain;
 
@@ -123,10 +130,11 @@ class Behaviour : public Component {
         hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         hasFixedUpdate_ = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
         using Hook = void (Component::*)(GameObject&);
-        hasContacts_ = !std::is_same_v<decltype(&T::onTriggerStay), Hook> ||
-                       !std::is_same_v<decltype(&T::onTriggerExit), Hook> ||
-                       !std::is_same_v<decltype(&T::onCollisionEnter), Hook> ||
+        hearsTriggers_ = !std::is_same_v<decltype(&T::onTriggerStay), Hook> ||
+                         !std::is_same_v<decltype(&T::onTriggerExit), Hook>;
+        hearsSolids_ = !std::is_same_v<decltype(&T::onCollisionEnter), Hook> ||
                        !std::is_same_v<decltype(&T::onCollisionExit), Hook>;
+        hasContacts_ = hearsTriggers_ || hearsSolids_;
     }
     Behaviour(const Behaviour& o) : Component(o) {
         typeKey_ = o.typeKey_;
@@ -257,6 +265,8 @@ class GameObject {
         kCanvas = 1u << 3,    // a Canvas
         kContacts = 1u << 4,  // a component that hears contacts
         kRenders = 1u << 5,   // a SpriteRenderer or a TextMesh
+        kHearsTriggers = 1u << 6,  // ... overlaps with a trigger
+        kHearsSolids = 1u << 7,    // ... solid contacts
     };
     bool has(Trait t) const { return (traits_ & t) != 0; }
     void refreshTraits();

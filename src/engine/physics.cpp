@@ -537,10 +537,13 @@ bool Physics::listened(b2Contact* c) const {
     Collider* a = colliderOf(c->GetFixtureA());
     Collider* b = colliderOf(c->GetFixtureB());
     if (!a || !b) return false;
-    return a->gameObject().has(GameObject::kContacts) ||
-           b->gameObject().has(GameObject::kContacts) ||
-           a->attachedObject().has(GameObject::kContacts) ||
-           b->attachedObject().has(GameObject::kContacts);
+    // Only the kind of contact someone hears: a zombie that listens for overlaps leaves its
+    // resting contacts with the ground alone.
+    GameObject::Trait t = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()
+                              ? GameObject::kHearsTriggers
+                              : GameObject::kHearsSolids;
+    return a->gameObject().has(t) || b->gameObject().has(t) || a->attachedObject().has(t) ||
+           b->attachedObject().has(t);
 }
 
 void Physics::watch(b2Contact* c) {
@@ -570,7 +573,7 @@ void Physics::listenerAdded(GameObject& obj) {
 
 void Physics::noteTouch(GameObject& receiver, GameObject& other, bool trigger,
                         std::vector<ContactEvent>& begun) {
-    if (!receiver.has(GameObject::kContacts)) return;
+    if (!receiver.has(trigger ? GameObject::kHearsTriggers : GameObject::kHearsSolids)) return;
     ContactKey key{&receiver, &other, trigger};
     auto [it, added] = touching_.try_emplace(key, steps_);
     if (!added) {

@@ -252,7 +252,9 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 }
 
 GameObject* Scene::mainCamera() const {
-    if (mainCamera_ && mainCamera_->live() && mainCamera_->tag == "MainCamera") return mainCamera_;
+    // Asked many times a frame: the remembered camera is checked, not searched for again.
+    static const std::string kTag = "MainCamera";
+    if (mainCamera_ && mainCamera_->live() && mainCamera_->tag == kTag) return mainCamera_;
     mainCamera_ = findWithTag("MainCamera");
     return mainCamera_;
 }

@@ -10,6 +10,11 @@ namespace game {
 void chestScreen::update() {
     display* d = display::of(scene());
     if (!d || !d->chestInventory || !d->longInventory) return;
+    // With the bag shut there is nothing to show, and nothing shown to put away.
+    if (!d->longInventory->activeSelf() && !d->chestInventory->activeSelf()) {
+        shownChest_ = nullptr;
+        return;
+    }
     auto* s = d->player ? d->player->getComponent<stick>() : nullptr;
     engine::GameObject* inReach =
         s && s->chestCol && !s->chestCol->destroyed() ? s->chestCol : nullptr;

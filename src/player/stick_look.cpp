@@ -83,7 +83,7 @@ void stickLook::holdSleeper(stick& s) {
 
 void stickLook::swingSword(stick& s) {
     engine::GameObject* hand = s.handItem();
-    if (!hand) return;
+    if (!hand || (!s.attack && !hand->activeSelf())) return;
     // Only a sword is held: any other swing is empty-handed.
     display* d = display::of(scene());
     bool sword = false;

@@ -168,6 +168,19 @@ TEST(PlayerHealth, ADeadCharactersChallengeIsNotScoredWhenTheClockRunsOut) {
     EXPECT_EQ(st.values().size(), 1u);
 }
 
+TEST(PlayerHealth, DoneAfterDeathIsOutOfReach) {
+    // The clock panel with Done goes with the other controls: a tap finds nothing to press, and
+    // nothing is scored.
+    TouchWorld w(1, false);
+    w.h.seconds(6);
+    ASSERT_NE(w.h.find("doneButton"), nullptr);
+    w.s->playerDied();
+    EXPECT_FALSE(w.h.tap("doneButton"));
+    w.h.frames(5);
+    EXPECT_FALSE(w.d->finished);
+    EXPECT_EQ(w.h.settings().values().size(), 1u);
+}
+
 TEST(PlayerHealth, DeathWhileAsleepIsSafe) {
     TouchWorld w(1, false);
     w.s->sleep = true;
