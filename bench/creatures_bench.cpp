@@ -104,6 +104,24 @@ Chase setUpChase(Game& g) {
     return c;
 }
 
+// The chase under way and settled, with the player's swing held on (see below); false, with the
+// benchmark marked failed, when the scene cannot give it.
+bool startChase(Game& g, Chase& c, benchmark::State& state) {
+    g.startChallenge();
+    c = setUpChase(g);
+    if (!c.character || c.zombies.empty()) {
+        state.SkipWithError("no player or no zombie in the game scene");
+        return false;
+    }
+    if (weaponInHand(g, *c.character)) {
+        state.SkipWithError("the player starts with a weapon selected");
+        return false;
+    }
+    c.character->attack = true;
+    g.frames(kSettleFrames);
+    return true;
+}
+
 // The running challenge with ten zombies pressing in on the player, who stands still on the
 // ground with one of them against each side and the rest crowding behind. The player's "attack"
 // is held on, so that a zombie walking into it meets a swing instead of a hurt; with no weapon
@@ -111,18 +129,8 @@ Chase setUpChase(Game& g) {
 // measured is one of the same chase, never a bounce, a death or a fallen zombie.
 void BM_GameFrameTenChasingZombies(benchmark::State& state) {
     Game g;
-    g.startChallenge();
-    Chase c = setUpChase(g);
-    if (!c.character || c.zombies.empty()) {
-        state.SkipWithError("no player or no zombie in the game scene");
-        return;
-    }
-    if (weaponInHand(g, *c.character)) {
-        state.SkipWithError("the player starts with a weapon selected");
-        return;
-    }
-    c.character->attack = true;
-    g.frames(kSettleFrames);
+    Chase c;
+    if (!startChase(g, c, state)) return;
     for (auto _ : state) g.engine.frame();
     state.counters["zombies"] = static_cast<double>(c.zombies.size());
     state.counters["chasing"] = c.chasing();
@@ -145,18 +153,8 @@ void BM_ChaseWorldBareStep(benchmark::State& state) {
     b2Body* held = nullptr;
     {
         Game g;
-        g.startChallenge();
-        Chase c = setUpChase(g);
-        if (!c.character || c.zombies.empty()) {
-            state.SkipWithError("no player or no zombie in the game scene");
-            return;
-        }
-        if (weaponInHand(g, *c.character)) {
-            state.SkipWithError("the player starts with a weapon selected");
-            return;
-        }
-        c.character->attack = true;
-        g.frames(kSettleFrames);
+        Chase c;
+        if (!startChase(g, c, state)) return;
         // Which of the game's bodies is whose, by their place in the body list (copied in order).
         b2World& from = g.scene().physics().world();
         std::vector<b2Body*> mine;

@@ -10,6 +10,8 @@ namespace art {
 
 namespace {
 
+constexpr int kStarTiles = 4;
+
 Canvas sky() {
     // Deep blue overhead to a pale horizon; the game stretches it and tints it for the night.
     constexpr std::array<Argb, 3> kStops{hex(0x2458B8), hex(0x5C9CE8), hex(0xB8DCF8)};
@@ -62,14 +64,16 @@ Canvas glow() {
     return c;
 }
 
-// A scatter of stars, some bright, most faint.
-Canvas stars() {
-    constexpr int kW = 256, kH = 128;
-    Canvas c(kW, kH);
-    for (int i = 0; i < 160; ++i) {
-        int x = static_cast<int>(hashAt(i, 1, 17) % kW);
-        int y = static_cast<int>(hashAt(i, 2, 17) % kH);
-        bool bright = hashAt(i, 3, 17) % 6 == 0;
+// A scatter of stars, some bright, most faint: a square tile, several of which fill the night
+// sky (no sprite of the atlas is larger than the sky's own, which keeps culling cheap).
+Canvas stars(int variant) {
+    constexpr int kSize = 64;
+    Canvas c(kSize, kSize);
+    const auto seed = static_cast<std::uint32_t>(17 + variant);
+    for (int i = 0; i < 22; ++i) {
+        int x = static_cast<int>(hashAt(i, 1, seed) % kSize);
+        int y = static_cast<int>(hashAt(i, 2, seed) % kSize);
+        bool bright = hashAt(i, 3, seed) % 6 == 0;
         c.set(x, y, bright ? hex(0xFFFFFF) : hex(0xC8D4FF, 140));
     }
     return c;
@@ -159,7 +163,7 @@ void addSkySprites(SpriteSet& out) {
     out.push_back({"sun", sun()});
     out.push_back({"moon", moon()});
     out.push_back({"skyGlow", glow()});
-    out.push_back({"stars", stars()});
+    for (int i = 0; i < kStarTiles; ++i) out.push_back({"stars" + std::to_string(i), stars(i)});
     for (int i = 0; i < 3; ++i) out.push_back({"cloud" + std::to_string(i), cloud(i)});
     for (int f = 0; f < 6; ++f) out.push_back({"fx:explosion" + std::to_string(f), explosion(f)});
 }

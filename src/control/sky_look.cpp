@@ -15,24 +15,29 @@ float ramp(float v, float from, float to) {
     return std::clamp((v - from) / (to - from), 0.0f, 1.0f);
 }
 
+// Shown while it is at all visible; the object's picture, or its children's, takes the opacity.
 void setAlpha(engine::GameObject* obj, float alpha) {
     if (!obj) return;
     bool show = alpha > 0.0f;
     if (obj->activeSelf() != show) obj->setActive(show);
+    if (!show) return;
     if (auto* sr = obj->getComponent<engine::SpriteRenderer>()) sr->color.a = alpha;
+    for (engine::GameObject* c : obj->children())
+        if (auto* sr = c->getComponent<engine::SpriteRenderer>()) sr->color.a = alpha;
 }
 
 constexpr float kMoonX = -9.5f;
 // Clouds darken with the sky, but never as far: they stay a shape against the night.
 constexpr float kCloudFloor = 0.35f;
 constexpr float kSkyDivisor = -38.0f;
+constexpr float kCloudWhite = 0.97f;
 
 }  // namespace
 
-// Day: the glow gathers from 18 and is fullest from 28 until night falls at 30. Night: it fades in the first
-// units, and comes back in the last ones before daybreak.
+// Day: the glow gathers from 18 and is fullest from 28 until night falls at 30. Night: it fades
+// in the first units, and comes back in the last ones before daybreak; day breaks clear.
 float skyLook::glowAlpha(float t, bool day) {
-    if (day) return 0.9f * ramp(t, 18.0f, 28.0f) + 0.5f * (1.0f - ramp(t, 0.0f, 3.0f));
+    if (day) return 0.9f * ramp(t, 18.0f, 28.0f);
     return 0.9f * ramp(t, 25.0f, 30.0f) + 0.5f * (1.0f - ramp(t, 0.0f, 4.0f));
 }
 
@@ -75,6 +80,8 @@ void skyLook::update() {
     }
     if (engine::GameObject* clouds = follow->oblaciGroup) {
         float v = std::max(kCloudFloor, t / kSkyDivisor + 1.0f);
+        // Early in the day the shade cannot be seen: plain white keeps the painter's fast path.
+        if (v > kCloudWhite) v = 1.0f;
         for (engine::GameObject* c : clouds->children())
             if (c->name.starts_with("cloud"))
                 if (auto* sr = c->getComponent<engine::SpriteRenderer>()) sr->color = {v, v, v, 1};

@@ -82,8 +82,16 @@ void makeSky(engine::Scene& s, const GameAssets& a, display& d, cameraFollow& fo
     // Over the sky, under the sun: the stars and the dusk glow, carried with the clouds.
     auto& look = s.requireMainCamera().addComponent<skyLook>();
     GameObject& stars = s.create("stars", &clouds);
-    stars.addComponent<engine::SpriteRenderer>(kit::sprite(a, "stars"), kStarsOrder);
     stars.setLocalPosition({0, 3, 0});
+    constexpr int kColumns = 4, kRows = 2, kVariants = 4;
+    constexpr float kTile = 64 / 6.25f;  // a tile's width in the world
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        GameObject& tile = s.create(fmt::format("stars{}", i), &stars);
+        tile.addComponent<engine::SpriteRenderer>(
+            kit::sprite(a, fmt::format("stars{}", (i * 3) % kVariants)), kStarsOrder);
+        tile.setLocalPosition({(static_cast<float>(i % kColumns) - 1.5f) * kTile,
+                               (static_cast<float>(i / kColumns) - 0.5f) * kTile, 0});
+    }
     stars.setActive(false);
     look.stars = &stars;
     GameObject& glow = s.create("skyGlow", &clouds);

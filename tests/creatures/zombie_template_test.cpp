@@ -10,36 +10,14 @@
 #include "base/layers.hpp"
 #include "creatures/zombie_fixture.hpp"
 #include "engine/engine.hpp"
+#include "support/body_extent.hpp"
 
 using zombie_testing::kHalfHeight;
 using zombie_testing::kInstanceName;
 using zombie_testing::kSurfaceTop;
 using zombie_testing::ZombieScene;
-
-namespace {
-
-struct Extent {
-    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-    float width() const { return right - left; }
-    float height() const { return top - bottom; }
-};
-
-// World extent of a body's fixtures: its solid ones, or its sensors.
-Extent extentOf(const engine::RigidBody& rb, bool sensors) {
-    Extent e;
-    for (const b2Fixture* f = rb.body()->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->IsSensor() != sensors) continue;
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, rb.body()->GetTransform(), 0);
-        e.left = std::min(e.left, box.lowerBound.x);
-        e.right = std::max(e.right, box.upperBound.x);
-        e.bottom = std::min(e.bottom, box.lowerBound.y);
-        e.top = std::max(e.top, box.upperBound.y);
-    }
-    return e;
-}
-
-}  // namespace
+using testing_support::Extent;
+using testing_support::extentOf;
 
 using ZombieTemplate = ZombieScene;
 

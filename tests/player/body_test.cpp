@@ -6,30 +6,17 @@
 #include "base/catalogue.hpp"
 #include "engine/render.hpp"
 #include "player/player_fixture.hpp"
+#include "support/body_extent.hpp"
 
 using player_testing::kHalfHeight;
 using player_testing::kSurfaceTop;
 using player_testing::PlayerScene;
+using testing_support::Extent;
 
 namespace {
 
-struct Extent {
-    float left, right, bottom, top;
-};
-
-// World extent of the character's solid fixtures.
 Extent solidExtent(const engine::RigidBody& rb) {
-    Extent e{1e9f, -1e9f, 1e9f, -1e9f};
-    for (const b2Fixture* f = rb.body()->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->IsSensor()) continue;
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, rb.body()->GetTransform(), 0);
-        e.left = std::min(e.left, box.lowerBound.x);
-        e.right = std::max(e.right, box.upperBound.x);
-        e.bottom = std::min(e.bottom, box.lowerBound.y);
-        e.top = std::max(e.top, box.upperBound.y);
-    }
-    return e;
+    return testing_support::extentOf(rb, false);
 }
 
 }  // namespace
