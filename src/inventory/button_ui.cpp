@@ -5,6 +5,8 @@
 #include "base/catalogue.hpp"
 #include "base/numbers.hpp"
 #include "control/display.hpp"
+#include "creatures/tnt.hpp"
+#include "engine/physics.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "player/stick.hpp"
@@ -17,6 +19,9 @@ struct Actors {
     display* d = nullptr;
     stick* s = nullptr;
 };
+
+// A thrown egg breaks where it lands.
+void markThrown(engine::GameObject&) {}
 
 Actors actors(engine::Scene& scene) {
     Actors a;
@@ -41,6 +46,32 @@ void buttonUI::onClickEat() {
     if (!m || m->food <= 0) return;
     s->addHealth(static_cast<float>(m->food));
     d->playSound(sound::eating);
+}
+
+void buttonUI::onClickThrow() {
+    auto [d, s] = actors(scene());
+    if (!d || !s) return;
+    if (selectedName(*d, *s) != "egg") {
+        s->DropItem();
+        return;
+    }
+    if (kind::egg >= static_cast<int>(d->items.size()) || !d->items[kind::egg]) return;
+    engine::GameObject& self = s->gameObject();
+    float f = self.localScale().x > 0 ? 1.0f : -1.0f;
+    engine::Vec3 p = self.position();
+    // Not under the blocks' folder: a thrown egg is no block of the world.
+    engine::GameObject& thrown = scene().instantiate(*d->items[kind::egg], {p.x + f, p.y, 0.0f});
+    thrown.setRotation(0);
+    thrown.setActive(true);
+    if (auto* rb = thrown.getComponent<engine::RigidBody>())
+        rb->setVelocity({kThrowSpeedX * f, kThrowSpeedY});
+    markThrown(thrown);
+}
+
+void buttonUI::onClickLighter() {
+    auto [d, s] = actors(scene());
+    if (!d || !s || !s->tntObject) return;
+    if (auto* t = s->tntObject->getComponent<Tnt>()) t->Explode();
 }
 
 void buttonUI::onClickAttack() {

@@ -10,6 +10,8 @@ class buttonUI : public engine::GameBehaviour<buttonUI> {
   public:
     static constexpr std::string_view kTypeName = "buttonUI";
     void onClickEat();
+    void onClickThrow();
+    void onClickLighter();
     void onClickAttack();
     void onClickSleep();
     void OnClickDone();
@@ -20,6 +22,9 @@ class buttonUI : public engine::GameBehaviour<buttonUI> {
     // Where the sleeper lies, from the bed's centre (mirrored with the bed).
     static constexpr float kBedOffsetX = 0.35f;
     static constexpr float kBedOffsetY = 1.5f;
+    // A thrown egg: one cell ahead of the thrower, off at this speed.
+    static constexpr float kThrowSpeedX = 5.0f;
+    static constexpr float kThrowSpeedY = -10.0f;
 };
 
 }  // namespace game

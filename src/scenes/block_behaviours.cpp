@@ -1,17 +1,25 @@
 // Components and shapes that block templates carry by their kind.
+#include <memory>
 #include <string>
 
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
 #include "control/display.hpp"
+#include "creatures/tnt.hpp"
+#include "engine/animator.hpp"
+#include "engine/audio.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "inventory/chest.hpp"
 #include "inventory/sign.hpp"
+#include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 #include "world/carrot.hpp"
+#include "world/lava.hpp"
 #include "world/psenica.hpp"
+#include "world/tree.hpp"
+#include "world/water.hpp"
 
 namespace game {
 
@@ -60,9 +68,37 @@ void makeBed(GameObject& t) {
     }
 }
 
+// Lit, the block blinks faster and faster between its own colours and a glowing red, and swells
+// just before it goes off.
+std::shared_ptr<const engine::AnimatorController> tntController() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    engine::AnimationClip idle;
+    idle.name = "idle";
+    engine::AnimationClip lit;
+    lit.name = "lit";
+    lit.length = 1.5f;
+    const engine::Color plain = engine::Color::white(), hot{1.0f, 0.42f, 0.3f, 1};
+    for (float t : {0.0f, 0.3f, 0.6f, 0.85f, 1.05f, 1.2f, 1.32f, 1.42f})
+        lit.color.push_back({t, plain}), lit.color.push_back({t + 0.07f, hot});
+    lit.scale = {{0.0f, {1, 1}}, {1.3f, {1, 1}}, {1.5f, {1.12f, 1.12f}}};
+    c->clips = {idle, lit};
+    c->states = {{"idle", "idle", ""}, {"lit", "lit", ""}};
+    c->transitions = {{"", "exploding", "lit"}};
+    c->entry = "idle";
+    return c;
+}
+
+void makeTnt(GameObject& t, const GameAssets& a) {
+    t.addComponent<engine::Animator>().controller = tntController();
+    auto& bang = t.addComponent<engine::AudioSource>();
+    bang.clip = a.sounds.explosion;
+    t.addComponent<Tnt>();
+}
+
 }  // namespace
 
-void attachBlockBehaviours(const Material& m, GameObject& blockTemplate, display& d) {
+void attachBlockBehaviours(const Material& m, GameObject& blockTemplate, display& d,
+                           const GameAssets& a) {
     switch (m.number) {
         case kind::chest:
             blockTemplate.addComponent<chest>();
@@ -80,6 +116,22 @@ void attachBlockBehaviours(const Material& m, GameObject& blockTemplate, display
             break;
         case kind::bed:
             makeBed(blockTemplate);
+            break;
+        case kind::tnt:
+            makeTnt(blockTemplate, a);
+            break;
+        case kind::grana:
+            blockTemplate.addComponent<tree>().desertTree = false;
+            break;
+        case kind::granaDesert:
+            blockTemplate.addComponent<tree>().desertTree = true;
+            break;
+        case kind::water:
+            blockTemplate.addComponent<engine::AudioSource>();  // the stone's hiss
+            blockTemplate.addComponent<water>();
+            break;
+        case kind::lava:
+            blockTemplate.addComponent<Lava>();
             break;
         default:
             break;

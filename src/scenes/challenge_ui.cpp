@@ -103,6 +103,9 @@ void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameO
         btn.setActive(false);
         d.uiButtons.push_back(&btn);
     }
+    // Throwing works with whatever is chosen (an egg flies, anything else is dropped): the
+    // button stays up through play, like jumping.
+    d.uiButtons[static_cast<std::size_t>(action::throwItem)]->setActive(true);
     auto* bp = &b;
     auto bind = [&](int index, std::function<void()> onClick) {
         d.uiButtons[static_cast<std::size_t>(index)]->getComponent<engine::Button>()->onClick =
@@ -111,6 +114,8 @@ void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameO
     bind(action::eat, [bp] { bp->onClickEat(); });
     bind(action::sleep, [bp] { bp->onClickSleep(); });
     bind(action::attack, [bp] { bp->onClickAttack(); });
+    bind(action::throwItem, [bp] { bp->onClickThrow(); });
+    bind(action::lighter, [bp] { bp->onClickLighter(); });
     d.swordsSprite = {kit::sprite(a, "item:woodSword"), kit::sprite(a, "item:stoneSword")};
     GameObject& jump = kit::button(s, hud, "jumpButton", kit::kBottomRight, {-40, 40}, {150, 150},
                                    a, "icon:jump", "", [bp] { bp->onClickJump(); });

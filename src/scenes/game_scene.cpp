@@ -5,6 +5,7 @@
 #include "ads/admob.hpp"
 #include "base/settings_keys.hpp"
 #include "control/camera_follow.hpp"
+#include "control/camera_shake.hpp"
 #include "control/display.hpp"
 #include "control/sky_look.hpp"
 #include "control/zoom_button.hpp"
@@ -126,6 +127,7 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     tune.volume = 0.35f;
 
     makeSky(s, a, *d, follow);
+    cam.addComponent<cameraShake>();  // after the follower: it shakes where the camera went
     d->blocksFolder = &s.create("blocksFolder");
     d->blockSenkaFolder = &s.create("blockSenkaFolder");
     kit::buildCatalogue(s, *d, a);
@@ -138,6 +140,7 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     buildPlayerAndInventory(s, a, *d, ui);
     buildInventoryScreens(s, a, *d, ui);
     buildWorldExtras(s, a, *d, ui);
+    buildEffects(s, a, *d);
     buildChallengeUi(s, a, *d, ui);
     // The generator goes last so that everything it reads exists.
     s.create("SpawnerBlock").addComponent<SpawnerBlock>();

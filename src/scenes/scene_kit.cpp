@@ -106,7 +106,7 @@ void buildCatalogue(engine::Scene& s, display& d, const GameAssets& a) {
                                                                 m.shape == Shape::Trigger);
             box.categoryBits = layers::kWorld;
         }
-        attachBlockBehaviours(m, block, d);
+        attachBlockBehaviours(m, block, d, a);
         d.blocks.push_back(&block);
 
         GameObject& item = s.createTemplate(name + "Item");

@@ -20,8 +20,12 @@ struct GameCanvases {
 void buildPlayerAndInventory(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
 // The chest panel, the moving-item marker and the presses that drag slots.
 void buildInventoryScreens(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
+void buildCraftingScreens(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
 // Components a block template carries by its kind (chests, signs, crops...).
-void attachBlockBehaviours(const Material& m, engine::GameObject& blockTemplate, display& d);
+void attachBlockBehaviours(const Material& m, engine::GameObject& blockTemplate, display& d,
+                           const GameAssets& a);
+// The blast of a TNT block: the effect template under the controller's `effects`.
+void buildEffects(engine::Scene& s, const GameAssets& a, display& d);
 // Objects placed in the scene's world beforehand, the message banner.
 void buildWorldExtras(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
 // Countdown, clock and health panels, action buttons, Done, end screens.

@@ -12,6 +12,7 @@
 #include "control/display.hpp"
 #include "creatures/zombie_template.hpp"
 #include "inventory/chest.hpp"
+#include "world/delete_area.hpp"
 #include "engine/animator.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
@@ -118,21 +119,24 @@ void buildPlacedObjects(engine::Scene& s, const GameAssets& a, GameObject& holde
 }
 
 // ---- The camp ----
-// Outside the blueprint's columns, within the character's reach. West: a snow floor with two
-// chests and a bed, and a ladder at its end. East: a lava pool between the dirt mound and a
-// cactus on sand. Everything is made of the catalogue's own blocks, so it behaves as theirs do.
+// Outside the blueprint's columns, within the character's reach. West: a snow floor with a
+// crafting table, the stocked chest and a bed, a ladder at its end and a plain chest beyond. East: a TNT block on the dirt
+// mound, a lava block and a water block with one free cell between them, where stone forms, and
+// a cactus on sand at the far end. The ground right beside the blueprint stays bare on both
+// sides. Everything is made of the catalogue's own blocks, so it behaves as theirs do.
 
 struct CampBlock {
     int kind, column, row;
 };
 constexpr CampBlock kCamp[] = {
-    {kind::merdevine, -8, 3}, {kind::merdevine, -8, 4}, {kind::merdevine, -8, 5},
-    {kind::bed, -10, 4},      {kind::lava, 11, 3},      {kind::lava, 12, 3},
-    {kind::sand, 13, 3},      {kind::cactus, 13, 4},
+    {kind::merdevine, -8, 3}, {kind::merdevine, -8, 4},    {kind::merdevine, -8, 5},
+    {kind::bed, -10, 4},      {kind::craftingTable, -12, 4}, {kind::tnt, 10, 5},
+    {kind::lava, 11, 3},      {kind::water, 13, 3},        {kind::sand, 14, 3},
+    {kind::cactus, 14, 4},
 };
 // Only the first chest that starts is emptied at the start of a game: the plain chest is made
 // first, so the stocked one keeps what it holds.
-constexpr int kPlainChestColumn = -12;
+constexpr int kPlainChestColumn = -13, kPlainChestRow = 3;
 constexpr int kStockedChestColumn = -11;
 constexpr int kCampRow = 4;
 
@@ -152,7 +156,7 @@ GameObject& placeKind(engine::Scene& s, display& d, int k, int column, int row, 
 }
 
 void buildCamp(engine::Scene& s, display& d, GameObject& holder) {
-    placeKind(s, d, kind::chest, kPlainChestColumn, kCampRow, holder);
+    placeKind(s, d, kind::chest, kPlainChestColumn, kPlainChestRow, holder);
     GameObject& stocked = placeKind(s, d, kind::chest, kStockedChestColumn, kCampRow, holder);
     if (auto* c = stocked.getComponent<chest>())
         for (std::size_t i = 0; i < chest::kSlots; ++i) {
@@ -182,11 +186,22 @@ void buildZombies(engine::Scene& s, const GameAssets& a) {
 constexpr Vec2 kDeleteZoneCentre{0, -44};
 constexpr Vec2 kDeleteZoneSize{160, 6};
 
+// Under the deadly zone, wider and deeper: whatever falls out of the world (items, animals,
+// zombies, loose blocks) is cleaned away there, all but the character.
+constexpr Vec2 kCleanUpCentre{0, -52};
+constexpr Vec2 kCleanUpSize{320, 10};
+
 void buildDeleteZone(engine::Scene& s) {
     GameObject& zone = s.create("DeleteChecker");
     zone.setPosition(kDeleteZoneCentre.x, kDeleteZoneCentre.y);
     auto& box = zone.addComponent<engine::BoxCollider>(kDeleteZoneSize, true);
     box.categoryBits = layers::kWorld;
+
+    GameObject& cleanUp = s.create("cleanUpArea");
+    cleanUp.setPosition(kCleanUpCentre.x, kCleanUpCentre.y);
+    auto& area = cleanUp.addComponent<engine::BoxCollider>(kCleanUpSize, true);
+    area.categoryBits = layers::kWorld;
+    cleanUp.addComponent<deleteArea>();
 }
 
 }  // namespace

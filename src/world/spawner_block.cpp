@@ -11,6 +11,7 @@
 #include "engine/render.hpp"
 #include "world/block_senka_checker.hpp"
 #include "world/blueprints.hpp"
+#include "world/tree.hpp"
 
 namespace game {
 
@@ -131,6 +132,15 @@ engine::Routine SpawnerBlock::WaitAndShowTutorial() {
     if (d && !d->finished && d->blockSenkaFolder)
         d->blockSenkaFolder->setActive(!d->blockSenkaFolder->activeSelf());
     startRoutine(WaitAndShowTutorial());
+}
+
+void SpawnerBlock::createTree(engine::Vec2 treePos) {
+    if (display* d = display::of(scene())) buildTree(scene(), *d, treePos);
+}
+
+void SpawnerBlock::createTreeDesert(engine::Vec2 treePos) {
+    int side = drawDesertSide(scene());
+    if (display* d = display::of(scene())) buildDesertTree(scene(), *d, treePos, side);
 }
 
 void SpawnerBlock::fields(engine::Fields& f) const {

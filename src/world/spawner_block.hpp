@@ -33,6 +33,10 @@ class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
     void CreateSenkaHouse13() { createHouse(13); }
     void createBlockSenka(const engine::GameObject& g2, engine::Vec2 pos);
     engine::Routine WaitAndShowTutorial();
+    // Tree builders: row 0, column 0 of the tree at treePos. Neither looks at the trunk cells nor
+    // removes anything there; taken crown cells are skipped. The desert tree draws its own lean.
+    void createTree(engine::Vec2 treePos);
+    void createTreeDesert(engine::Vec2 treePos);
 
     // Calls builder n (1..13).
     void createHouseNumber(int n);

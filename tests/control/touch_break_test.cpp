@@ -174,13 +174,13 @@ TEST(TouchBreak, StayingAndUnknownObjects) {
 
 TEST(TouchBreak, SurfaceOfTheTerrainStays) {
     TouchWorld w;
-    // A real surface block, east of the blueprint where nothing stands on it.
+    // A real surface block, at the blueprint's west edge where nothing stands on it.
     float surfaceY = at(2);
-    w.putPlayer(at(8), surfaceY + at(2));
-    auto* surface = w.inCell("grassNotCollect(Clone)", at(8), surfaceY);
+    w.putPlayer(at(-7), surfaceY + at(2));
+    auto* surface = w.inCell("grassNotCollect(Clone)", at(-7), surfaceY);
     ASSERT_NE(surface, nullptr);
     auto mark = w.soundMark();
-    w.touch(at(8), surfaceY);
+    w.touch(at(-7), surfaceY);
     EXPECT_TRUE(surface->live());
     EXPECT_EQ(w.count(itemOf(kind::grass)), 0);
     EXPECT_EQ(w.soundsSince(mark), std::vector<int>{kBroken});
@@ -363,6 +363,13 @@ TEST(TouchBreak, ScenePlacedGroundBreaks) {
     EXPECT_EQ(w.count(itemOf(kind::grana)), 0);
 
     engine::Vec3 s = snow[0]->position();
+    // The camp stands on the snow: clear the cell above this one, so that only the ground's own
+    // rule is at work.
+    for (auto* o : w.h.scene().worldObjects())
+        if (o->live() && o != snow[0] && std::abs(o->position().x - s.x) < 0.01f &&
+            std::abs(o->position().y - (s.y + at(1))) < 0.01f)
+            w.h.scene().destroy(*o);
+    w.h.frames(1);
     w.putPlayer(s.x, s.y + at(2));
     w.touch(s.x, s.y);
     EXPECT_FALSE(snow[0]->live());

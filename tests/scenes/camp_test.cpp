@@ -142,7 +142,10 @@ TEST(CampRun, ASwordFromTheChestKillsAZombieInTwoBlows) {
             r.h.frames(1);
         }
     }
-    EXPECT_EQ(target, nullptr) << "the zombie is gone";
+    EXPECT_EQ(target, nullptr) << "the zombie is gone; swings " << swings << " player at "
+                               << r.at().x << "," << r.at().y << " zombie at "
+                               << (target ? target->position().x : 0.0f) << ","
+                               << (target ? target->position().y : 0.0f);
     EXPECT_EQ(r.d->zombiesCount, before - 1);
     EXPECT_GE(swings, 2);
     EXPECT_TRUE(r.s->live);
@@ -167,4 +170,77 @@ TEST(CampRun, AZombieHurtsAndAnAppleHeals) {
     ASSERT_TRUE(r.h.tap("eatButton"));
     EXPECT_NEAR(r.s->health, std::min(100.0f, hurt + 10), 0.31f);
     EXPECT_EQ(r.s->inventory.itemName[1], "apple") << "food stays in the inventory";
+}
+
+TEST(CampRun, ASaplingAndTntFromTheChestGrowAndBlow) {
+    CampRun r;
+    game::chest* c = r.stockedChest();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(r.flyTo(c->gameObject().position().x, 10.5f));
+    r.takeFromChest(6, 1);  // saplings
+    r.takeFromChest(9, 2);  // TNT
+    ASSERT_EQ(r.s->inventory.itemName[1], "grana");
+    ASSERT_EQ(r.s->inventory.itemName[2], "tnt");
+
+    // East of the blueprint, on the bare ground beside the dirt mound.
+    const float cellX = 8 * 1.6f, groundY = 3 * 1.6f;
+    ASSERT_TRUE(r.flyTo(cellX + 1.6f, 9.0f));
+    engine::GameObject* dirt = nullptr;
+    for (auto* o : r.h.scene().worldObjects())
+        if (o->live() && o->name == "dirt(Clone)" &&
+            std::abs(o->position().x - (cellX + 1.6f)) < 0.01f &&
+            std::abs(o->position().y - groundY) < 0.01f)
+            dirt = o;
+    ASSERT_NE(dirt, nullptr) << "the mound's foot beside the cell";
+    engine::ObjectRef nearBlock = dirt;
+    ASSERT_TRUE(r.h.tap("invSlot2"));
+    // A grass tuft may stand in the cell: the first touch then takes it away.
+    engine::GameObject* placed = nullptr;
+    for (int touch = 0; touch < 2 && !placed; ++touch) {
+        r.h.touchWorld(cellX, groundY);
+        for (auto* o : r.h.scene().worldObjects())
+            if (o->live() && o->name == "tnt(Clone)" && std::abs(o->position().x - cellX) < 0.01f)
+                placed = o;
+    }
+    ASSERT_NE(placed, nullptr) << "the TNT is placed; player at " << r.at().x << "," << r.at().y
+                               << " selected " << r.d->globalItemSelected << " banner "
+                               << (r.h.find("blockError") ? "shown" : "no");
+
+    // Stand on it: the lighter shows; light it and stay.
+    r.d->player->setPosition(engine::Vec3{cellX, groundY + 0.8f + 1.45f, 0});
+    r.h.frames(6);
+    ASSERT_NE(r.h.find("lighterButton"), nullptr);
+    float before = r.s->health;
+    ASSERT_TRUE(r.h.tap("lighterButton"));
+    r.h.seconds(2.0);
+    EXPECT_EQ(nearBlock, nullptr) << "the block beside it is blown away";
+    EXPECT_NEAR(r.s->health, before - 70, 0.61f);
+    r.h.seconds(3.5);  // the spent TNT is gone too
+
+    // Ground for the sapling where the TNT stood: a grass block from the bar, then the sapling.
+    r.d->player->setPosition(engine::Vec3{cellX + 1.6f, 7.2f, 0});
+    r.h.frames(3);
+    ASSERT_TRUE(r.h.tap("invSlot0"));
+    ASSERT_EQ(r.s->inventory.itemName[0], "grass");
+    r.h.touchWorld(cellX, groundY);
+    ASSERT_TRUE(r.h.tap("invSlot1"));
+    r.h.touchWorld(cellX, groundY + 1.6f);
+    int saplings = 0;
+    for (auto* o : r.h.scene().worldObjects())
+        if (o->live() && o->name == "grana(Clone)") ++saplings;
+    std::string there;
+    for (auto* o : r.h.scene().worldObjects())
+        if (o->live() && std::abs(o->position().x - cellX) < 0.01f && o->position().y < 8 &&
+            o->position().y > 4)
+            there += o->name + " ";
+    ASSERT_EQ(saplings, 1) << "the sapling is planted; in the column: " << there;
+    r.h.seconds(151);
+    int wood = 0, leaves = 0;
+    for (auto* o : r.h.scene().worldObjects()) {
+        if (!o->live() || std::abs(o->position().x - cellX) > 3.3f) continue;
+        if (o->name == "wood(Clone)") ++wood;
+        if (o->name == "leaves(Clone)") ++leaves;
+    }
+    EXPECT_EQ(wood, 2);
+    EXPECT_GE(leaves, 6) << "a crown, less any cell something else took";
 }
