@@ -139,6 +139,7 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     makeHud(s, a, zoom, *ui.hud);
     buildPlayerAndInventory(s, a, *d, ui);
     buildInventoryScreens(s, a, *d, ui);
+    buildCraftingScreens(s, a, *d, ui);
     buildWorldExtras(s, a, *d, ui);
     buildEffects(s, a, *d);
     buildChallengeUi(s, a, *d, ui);

@@ -20,6 +20,7 @@ struct GameCanvases {
 void buildPlayerAndInventory(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
 // The chest panel, the moving-item marker and the presses that drag slots.
 void buildInventoryScreens(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
+// The craft button and its two panels: at a crafting table, and by hand.
 void buildCraftingScreens(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
 // Components a block template carries by its kind (chests, signs, crops...).
 void attachBlockBehaviours(const Material& m, engine::GameObject& blockTemplate, display& d,

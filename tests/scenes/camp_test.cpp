@@ -244,3 +244,41 @@ TEST(CampRun, ASaplingAndTntFromTheChestGrowAndBlow) {
     EXPECT_EQ(wood, 2);
     EXPECT_GE(leaves, 6) << "a crown, less any cell something else took";
 }
+
+TEST(CampRun, TheCraftingTableInTheCampOpensItsPanelAndCrafts) {
+    CampRun r;
+    game::chest* c = r.stockedChest();
+    ASSERT_NE(c, nullptr);
+    // The table stands on the snow beside the stocked chest.
+    ASSERT_TRUE(r.flyTo(c->gameObject().position().x, 10.5f));
+    ASSERT_TRUE(r.h.tap("craftButton"));
+    r.h.frames(2);
+    ASSERT_NE(r.h.find("craftPanel"), nullptr) << "the table's panel, not the hand one";
+    EXPECT_EQ(r.h.find("craftSelfPanel"), nullptr);
+    // Some recipes can be made from what the bar and bag hold, others are dimmed.
+    std::string enabled;
+    int dimmed = 0;
+    for (int i = 1; i <= 28; ++i) {
+        std::string name = "invBut" + std::to_string(i);
+        engine::GameObject* b = r.h.find(name);
+        ASSERT_NE(b, nullptr) << name;
+        auto* count = b->child(1) ? b->child(1)->getComponent<engine::Text>() : nullptr;
+        ASSERT_NE(count, nullptr);
+        if (count->text.rfind('x', 0) == 0) {
+            if (enabled.empty()) enabled = name;
+        } else {
+            ++dimmed;
+        }
+    }
+    ASSERT_FALSE(enabled.empty());
+    EXPECT_GT(dimmed, 0);
+    auto inventory = r.s->inventory.itemName;
+    auto mark = r.h.engine().audio.played.size();
+    ASSERT_TRUE(r.h.tap(enabled));
+    EXPECT_GT(r.h.engine().audio.played.size(), mark) << "a craft is heard";
+    EXPECT_EQ(r.s->inventory.itemName, inventory);
+    // Tapping the button again closes it.
+    ASSERT_TRUE(r.h.tap("craftButton"));
+    r.h.frames(2);
+    EXPECT_EQ(r.h.find("craftPanel"), nullptr);
+}
