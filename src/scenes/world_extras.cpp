@@ -120,10 +120,11 @@ void buildPlacedObjects(engine::Scene& s, const GameAssets& a, GameObject& holde
 
 // ---- The camp ----
 // Outside the blueprint's columns, within the character's reach. West: a snow floor with a
-// crafting table, the stocked chest and a bed, a ladder at its end and a plain chest beyond. East: a TNT block on the dirt
-// mound, a lava block and a water block with one free cell between them, where stone forms, and
-// a cactus on sand at the far end. The ground right beside the blueprint stays bare on both
-// sides. Everything is made of the catalogue's own blocks, so it behaves as theirs do.
+// crafting table, the stocked chest and a bed, a ladder at its end and a plain chest beyond.
+// East: a TNT block on the dirt mound; a lava block and a water block on a stone ledge with one
+// free cell between them, where stone forms (a row above the grass tufts, which could take that
+// cell); a cactus on sand at the far end. The ground right beside the blueprint stays bare on
+// both sides. Everything is made of the catalogue's own blocks, so it behaves as theirs do.
 
 struct CampBlock {
     int kind, column, row;
@@ -131,7 +132,8 @@ struct CampBlock {
 constexpr CampBlock kCamp[] = {
     {kind::merdevine, -8, 3}, {kind::merdevine, -8, 4},    {kind::merdevine, -8, 5},
     {kind::bed, -10, 4},      {kind::craftingTable, -12, 4}, {kind::tnt, 10, 5},
-    {kind::lava, 11, 3},      {kind::water, 13, 3},        {kind::sand, 14, 3},
+    {kind::stone, 11, 3},     {kind::stone, 12, 3},        {kind::stone, 13, 3},
+    {kind::lava, 11, 4},      {kind::water, 13, 4},        {kind::sand, 14, 3},
     {kind::cactus, 14, 4},
 };
 // Only the first chest that starts is emptied at the start of a game: the plain chest is made
