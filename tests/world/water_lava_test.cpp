@@ -27,6 +27,15 @@ int columnFor(int n) {
 
 struct LiquidWorld {
     explicit LiquidWorld(unsigned seed, bool sound = true) : w(seed, false) {
+        // The camp's own lava, water and stone ledge stay out of the counts: only a case's
+        // blocks are in this world.
+        if (engine::GameObject* camp = w.h.find("sceneBlocks")) {
+            std::vector<engine::GameObject*> own = camp->children();
+            for (auto* o : own)
+                if (o->name == cloneOf(kind::stone) || o->name == cloneOf(kind::lava) ||
+                    o->name == cloneOf(kind::water))
+                    w.h.scene().destroy(*o);
+        }
         behaviour_support::equipLiquids(w);
         w.d->globalSound = sound;
         w.settle();
