@@ -5,6 +5,7 @@
 #include "base/catalogue.hpp"
 #include "base/numbers.hpp"
 #include "control/display.hpp"
+#include "creatures/egg.hpp"
 #include "creatures/tnt.hpp"
 #include "engine/physics.hpp"
 #include "engine/engine.hpp"
@@ -21,7 +22,9 @@ struct Actors {
 };
 
 // A thrown egg breaks where it lands.
-void markThrown(engine::GameObject&) {}
+void markThrown(engine::GameObject& thrown) {
+    if (auto* e = thrown.getComponent<egg>()) e->razbijanje = true;
+}
 
 Actors actors(engine::Scene& scene) {
     Actors a;

@@ -9,6 +9,7 @@
 #include "control/display.hpp"
 #include "control/sky_look.hpp"
 #include "control/zoom_button.hpp"
+#include "creatures/animal_template.hpp"
 #include "engine/audio.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
@@ -131,6 +132,7 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     d->blocksFolder = &s.create("blocksFolder");
     d->blockSenkaFolder = &s.create("blockSenkaFolder");
     kit::buildCatalogue(s, *d, a);
+    GameObject& chicken = makeFarmTemplates(s, *d, a.atlas);
     GameCanvases ui;
     ui.hud = &kit::canvas(s, "HUD", 0);
     ui.inventory = &kit::canvas(s, "InventoryCanvas", 10);
@@ -141,6 +143,7 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     buildInventoryScreens(s, a, *d, ui);
     buildCraftingScreens(s, a, *d, ui);
     buildWorldExtras(s, a, *d, ui);
+    buildFarmAnimals(s, *d, chicken);
     buildEffects(s, a, *d);
     buildChallengeUi(s, a, *d, ui);
     // The generator goes last so that everything it reads exists.

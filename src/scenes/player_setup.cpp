@@ -119,7 +119,7 @@ void addBody(GameObject& c) {
         col.offset = offset;
         col.friction = 0.0f;  // slides along walls instead of sticking to them
         col.categoryBits = layers::kPlayer;
-        col.maskBits = layers::kWorld | layers::kItem | layers::kCreature;
+        col.maskBits = layers::kWorld | layers::kItem | layers::kCreature | layers::kAnimal;
     };
     solid(c.addComponent<engine::BoxCollider>(kTorsoSize), {0, 0});
     solid(c.addComponent<engine::CircleCollider>(kBodyRadius), {0, -kBodyEndY});

@@ -27,6 +27,8 @@ void attachBlockBehaviours(const Material& m, engine::GameObject& blockTemplate,
                            const GameAssets& a);
 // The blast of a TNT block: the effect template under the controller's `effects`.
 void buildEffects(engine::Scene& s, const GameAssets& a, display& d);
+// The farm animals out beyond the camps: two pigs, two sheep, three chickens.
+void buildFarmAnimals(engine::Scene& s, display& d, engine::GameObject& chickenTemplate);
 // Objects placed in the scene's world beforehand, the message banner.
 void buildWorldExtras(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
 // Countdown, clock and health panels, action buttons, Done, end screens.

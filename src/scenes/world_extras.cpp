@@ -208,6 +208,23 @@ void buildDeleteZone(engine::Scene& s) {
 
 }  // namespace
 
+void buildFarmAnimals(engine::Scene& s, display& d, GameObject& chickenTemplate) {
+    struct Animal {
+        int kind;  // -1: a chicken
+        float x;
+    };
+    // On the grass beyond each camp, where they wander in and out of the character's reach.
+    constexpr Animal kAnimals[] = {{kind::pig, -24.5f}, {kind::pig, 25.0f},   {kind::sheep, -27.0f},
+                                   {kind::sheep, 27.5f}, {-1, -23.0f},        {-1, 23.5f},
+                                   {-1, 26.0f}};
+    constexpr float kAnimalY = 5.0f;  // a little above the surface: they settle onto it
+    for (const Animal& a : kAnimals) {
+        const GameObject& t =
+            a.kind < 0 ? chickenTemplate : *d.blocks[static_cast<std::size_t>(a.kind)];
+        s.instantiate(t, {a.x, kAnimalY, 0}).setActive(true);
+    }
+}
+
 void buildWorldExtras(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
     if (ui.overlay) buildBanner(s, a, d, *ui.overlay);
     // Their own parent, apart from the generated world: a touch breaks only parented objects.
