@@ -19,7 +19,7 @@ constexpr std::string_view kSpared[] = {"invButton1", "invButton2", "invButton3"
                                         "invButton5", "invButton6", "invButton7"};
 // What keeps the world whole: the zone under it that ends a fall, and the clean-up beside it.
 // Blown away, a character falling out of the world would fall for ever.
-constexpr std::string_view kWorldEdges[] = {"DeleteChecker", "cleanUpArea"};
+constexpr std::string_view kWorldEdges[] = {"DeleteChecker", "cleanUpArea", "worldEdge"};
 
 bool spared(std::string_view name) {
     for (auto s : kSpared)

@@ -193,6 +193,21 @@ constexpr Vec2 kDeleteZoneSize{160, 6};
 constexpr Vec2 kCleanUpCentre{0, -52};
 constexpr Vec2 kCleanUpSize{320, 10};
 
+// Beyond the last columns: walls from the bedrock up that nobody sees, so that animals and zombies
+// wandering to the end of the world turn back there instead of falling off it.
+constexpr float kEdgeX = 65.6f;  // one cell past the first and the last column
+constexpr Vec2 kEdgeSize{1.6f, 80.0f};
+constexpr float kEdgeY = 8.0f;
+
+void buildWorldEdges(engine::Scene& s) {
+    for (float x : {-kEdgeX, kEdgeX - 1.6f}) {
+        GameObject& edge = s.create("worldEdge");
+        edge.setPosition(x, kEdgeY);
+        auto& wall = edge.addComponent<engine::BoxCollider>(kEdgeSize);
+        wall.categoryBits = layers::kWorld;
+    }
+}
+
 void buildDeleteZone(engine::Scene& s) {
     GameObject& zone = s.create("DeleteChecker");
     zone.setPosition(kDeleteZoneCentre.x, kDeleteZoneCentre.y);
@@ -218,10 +233,13 @@ void buildFarmAnimals(engine::Scene& s, display& d, GameObject& chickenTemplate)
                                    {kind::sheep, 27.5f}, {-1, -23.0f},        {-1, 23.5f},
                                    {-1, 26.0f}};
     constexpr float kAnimalY = 5.0f;  // a little above the surface: they settle onto it
+    // With the scene's own blocks: a touch breaks only what has a parent, as the scene's animals
+    // may be (their young, which have none, may not).
+    GameObject* holder = s.find("sceneBlocks");
     for (const Animal& a : kAnimals) {
         const GameObject& t =
             a.kind < 0 ? chickenTemplate : *d.blocks[static_cast<std::size_t>(a.kind)];
-        s.instantiate(t, {a.x, kAnimalY, 0}).setActive(true);
+        s.instantiate(t, {a.x, kAnimalY, 0}, holder).setActive(true);
     }
 }
 
@@ -233,6 +251,7 @@ void buildWorldExtras(engine::Scene& s, const GameAssets& a, display& d, GameCan
     buildCamp(s, d, holder);
     buildZombies(s, a);
     buildDeleteZone(s);
+    buildWorldEdges(s);
 }
 
 }  // namespace game

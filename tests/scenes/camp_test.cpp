@@ -282,3 +282,23 @@ TEST(CampRun, TheCraftingTableInTheCampOpensItsPanelAndCrafts) {
     r.h.frames(2);
     EXPECT_EQ(r.h.find("craftPanel"), nullptr);
 }
+
+TEST(CampRun, TheWorldsEndsTurnWalkersBack) {
+    // Animals and zombies walk where their draws send them: at the last column there is a wall,
+    // not a fall out of the world.
+    CampRun r;
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        auto& pig = r.h.scene().instantiate(*r.d->blocks[game::kind::pig], {side * 62.0f, 5.0f, 0});
+        pig.setActive(true);
+        auto* rb = pig.getComponent<engine::RigidBody>();
+        ASSERT_NE(rb, nullptr);
+        for (int i = 0; i < 120; ++i) {
+            rb->setVelocity({side * 6.0f, rb->velocity().y});
+            r.h.frames(1);
+        }
+        EXPECT_TRUE(pig.live());
+        EXPECT_LT(std::abs(pig.position().x), 64.8f);
+        EXPECT_GT(pig.position().y, 4.0f) << "still on the surface";
+    }
+}
