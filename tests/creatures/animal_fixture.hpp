@@ -24,6 +24,7 @@
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "support/game_harness.hpp"
+#include "support/pin.hpp"
 
 namespace animal_testing {
 
@@ -41,20 +42,7 @@ inline constexpr int kChickenCall = 10;
 inline constexpr int kPigCall = 16;
 inline constexpr int kSheepCall = 17;
 
-// Keeps one object at a fixed offset from another, every frame after the physics steps and
-// before the routines resume: what a routine measures is exactly that offset.
-class Pin : public engine::Behaviour<Pin> {
-  public:
-    static constexpr std::string_view kTypeName = "Pin";
-    engine::ObjectRef anchor;
-    engine::ObjectRef pinned;
-    engine::Vec2 offset{};
-    void update() override {
-        if (!anchor || !pinned) return;
-        engine::Vec3 a = anchor->position();
-        pinned->setPosition(engine::Vec3{a.x + offset.x, a.y + offset.y, pinned->position().z});
-    }
-};
+using Pin = testing_support::Pin;
 
 // Is it one of the family, and which?
 inline bool isAnimal(const engine::GameObject& o) {

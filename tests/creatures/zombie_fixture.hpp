@@ -16,6 +16,7 @@
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "support/game_harness.hpp"
+#include "support/pin.hpp"
 
 namespace zombie_testing {
 
@@ -27,20 +28,7 @@ inline constexpr float kHalfHeight = 1.408f;
 inline constexpr float kCell = 1.6f;
 inline constexpr std::string_view kInstanceName = "zombie1(Clone)";
 
-// Keeps one object at a fixed offset from another, every frame after the physics steps and
-// before the routines resume: what a routine measures is exactly that offset.
-class Pin : public engine::Behaviour<Pin> {
-  public:
-    static constexpr std::string_view kTypeName = "Pin";
-    engine::ObjectRef anchor;
-    engine::ObjectRef pinned;
-    engine::Vec2 offset{};
-    void update() override {
-        if (!anchor || !pinned) return;
-        engine::Vec3 a = anchor->position();
-        pinned->setPosition(engine::Vec3{a.x + offset.x, a.y + offset.y, pinned->position().z});
-    }
-};
+using Pin = testing_support::Pin;
 
 class ZombieScene : public ::testing::Test {
   protected:
