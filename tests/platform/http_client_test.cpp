@@ -61,10 +61,13 @@ bool waitUntil(Condition condition, std::chrono::milliseconds deadline = 3s) {
 }
 
 // Polls the client until the server has taken the given number of connections.
+// Polls until the server has taken `count` connections and read their requests: only then is it
+// stalling or dripping, and so able to see a client leave.
 bool pollUntilAccepted(engine::HttpClient& client, const LocalHttpServer& server, int count) {
     return waitUntil([&] {
         client.poll();
-        return server.connectionsAccepted() >= count;
+        return server.connectionsAccepted() >= count &&
+               static_cast<int>(server.paths().size()) >= count;
     });
 }
 
