@@ -227,4 +227,10 @@ inline const Material* materialByName(std::string_view name) {
     return nullptr;
 }
 
+// A sword: swung at zombies, never placed.
+inline bool isWeapon(std::string_view name) {
+    const Material* m = materialByName(name);
+    return m && m->tag == kTagWeapon;
+}
+
 }  // namespace game

@@ -29,7 +29,6 @@ void setAlpha(engine::GameObject* obj, float alpha) {
 constexpr float kMoonX = -9.5f;
 // Clouds darken with the sky, but never as far: they stay a shape against the night.
 constexpr float kCloudFloor = 0.35f;
-constexpr float kSkyDivisor = -38.0f;
 constexpr float kCloudWhite = 0.97f;
 
 }  // namespace
@@ -79,7 +78,7 @@ void skyLook::update() {
         moon->setLocalPosition({kMoonX, moonHeight(t), 0});
     }
     if (engine::GameObject* clouds = follow->oblaciGroup) {
-        float v = std::max(kCloudFloor, t / kSkyDivisor + 1.0f);
+        float v = std::max(kCloudFloor, t / cameraFollow::kSkyDivisor + 1.0f);
         // Early in the day the shade cannot be seen: plain white keeps the painter's fast path.
         if (v > kCloudWhite) v = 1.0f;
         for (engine::GameObject* c : clouds->children())

@@ -21,11 +21,6 @@ struct Actors {
     stick* s = nullptr;
 };
 
-// A thrown egg breaks where it lands.
-void markThrown(engine::GameObject& thrown) {
-    if (auto* e = thrown.getComponent<egg>()) e->razbijanje = true;
-}
-
 Actors actors(engine::Scene& scene) {
     Actors a;
     a.d = display::of(scene);
@@ -35,9 +30,7 @@ Actors actors(engine::Scene& scene) {
 
 // The name in the selected slot ("" when the selection is out of range).
 const std::string& selectedName(const display& d, const stick& s) {
-    static const std::string kNone;
-    if (d.globalItemSelected < 0 || d.globalItemSelected >= Inventory::kSlots) return kNone;
-    return s.inventory.itemName[static_cast<std::size_t>(d.globalItemSelected)];
+    return s.inventory.nameAt(d.globalItemSelected);
 }
 
 }  // namespace
@@ -68,7 +61,8 @@ void buttonUI::onClickThrow() {
     thrown.setActive(true);
     if (auto* rb = thrown.getComponent<engine::RigidBody>())
         rb->setVelocity({kThrowSpeedX * f, kThrowSpeedY});
-    markThrown(thrown);
+    // A thrown egg breaks where it lands.
+    if (auto* e = thrown.getComponent<egg>()) e->razbijanje = true;
 }
 
 void buttonUI::onClickLighter() {
@@ -102,14 +96,18 @@ void buttonUI::onClickSleep() {
         s->sleep = true;
         if (s->anim) s->anim->SetTrigger("stickSleep");
         if (s->attack) s->attack = false;
-        engine::Vec3 b = bed->position();
-        float side = bed->localScale().x > 0 ? kBedOffsetX : -kBedOffsetX;
-        s->gameObject().setPosition(engine::Vec3{b.x + side, b.y + kBedOffsetY, 0.0f});
+        s->gameObject().setPosition(bedSpot(*bed));
         d->StartPlayerSleep();
         return;
     }
     bool bannerShown = d->blockError && d->blockError->activeSelf();
     if (!bannerShown) d->BlockPostError("You can't sleep, it's still day");
+}
+
+engine::Vec3 buttonUI::bedSpot(const engine::GameObject& bed) {
+    engine::Vec3 b = bed.position();
+    float side = bed.localScale().x > 0 ? kBedOffsetX : -kBedOffsetX;
+    return {b.x + side, b.y + kBedOffsetY, 0.0f};
 }
 
 void buttonUI::OnClickDone() {

@@ -17,6 +17,9 @@ class buttonUI : public engine::GameBehaviour<buttonUI> {
     void OnClickDone();
     void onClickJump();
 
+    // Where a sleeper lies on this bed: beside its middle, on the side it reaches to, above it.
+    static engine::Vec3 bedSpot(const engine::GameObject& bed);
+
     // Sleeping needs the day clock past this.
     static constexpr float kSleepAfter = 18.0f;
     // Where the sleeper lies, from the bed's centre (mirrored with the bed).

@@ -19,6 +19,11 @@ class Inventory {
     bool occupied(int slot) const {
         return slot >= 0 && slot < kSlots && !itemName[static_cast<std::size_t>(slot)].empty();
     }
+    // The kind name in a slot; "" for an empty slot or one out of range.
+    const std::string& nameAt(int slot) const {
+        static const std::string kNone;
+        return slot >= 0 && slot < kSlots ? itemName[static_cast<std::size_t>(slot)] : kNone;
+    }
 };
 
 }  // namespace game

@@ -88,12 +88,10 @@ void stick::onCollisionEnter(engine::GameObject& other) {
     }
     if (n == kZombie) {
         if (attack) {
-            if (!d || d->globalItemSelected < 0 || d->globalItemSelected >= Inventory::kSlots)
-                return;
-            const std::string& w =
-                inventory.itemName[static_cast<std::size_t>(d->globalItemSelected)];
+            if (!d) return;
+            const std::string& w = inventory.nameAt(d->globalItemSelected);
+            if (!isWeapon(w)) return;
             const Material* m = materialByName(w);
-            if (!m || m->tag != kTagWeapon || m->damage <= 0) return;
             if (auto* z = other.getComponent<zombie>())
                 z->minusHealthWithBounce(static_cast<float>(m->damage), gameObject().position());
             // The blow is heard whatever the sound setting.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/catalogue.hpp"
 #include "control/display.hpp"
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
@@ -71,11 +72,7 @@ void stickLook::holdSleeper(stick& s) {
         sleeping_ = true;
         bedSpot_ = self.position();
         // Where the sleep button laid it: the physics may have moved it since.
-        if (engine::GameObject* bed = s.bedToSleep) {
-            engine::Vec3 b = bed->position();
-            float side = bed->localScale().x > 0 ? buttonUI::kBedOffsetX : -buttonUI::kBedOffsetX;
-            bedSpot_ = {b.x + side, b.y + buttonUI::kBedOffsetY, 0.0f};
-        }
+        if (engine::GameObject* bed = s.bedToSleep) bedSpot_ = buttonUI::bedSpot(*bed);
     }
     self.setPosition(bedSpot_);
     if (auto* rb = self.getComponent<engine::RigidBody>()) rb->setVelocity({0, 0});
@@ -86,11 +83,7 @@ void stickLook::swingSword(stick& s) {
     if (!hand || (!s.attack && !hand->activeSelf())) return;
     // Only a sword is held: any other swing is empty-handed.
     display* d = display::of(scene());
-    bool sword = false;
-    if (d && d->globalItemSelected >= 0 && d->globalItemSelected < Inventory::kSlots) {
-        const std::string& w = s.inventory.itemName[static_cast<std::size_t>(d->globalItemSelected)];
-        sword = w == "stoneSword" || w == "woodSword";
-    }
+    bool sword = d && isWeapon(s.inventory.nameAt(d->globalItemSelected));
     bool swinging = sword && s.attack && s.anim && s.anim->currentState() == kSwingState;
     if (hand->activeSelf() != swinging) hand->setActive(swinging);
     if (!swinging) return;
