@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +23,9 @@
 #include "art/atlas_builder.hpp"
 #include "art/sound_synth.hpp"
 #include "engine/engine.hpp"
+#include "platform/curl/http_client.hpp"
 #include "platform/headless/headless_backend.hpp"
+#include "platform/sdl/picture_decoder.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "scenes/scenes.hpp"
 
@@ -145,7 +149,11 @@ int run(const Options& o) {
     }
     auto ads = std::make_shared<game::SimulatedAdSdk>(engine);
     engine.provide<game::AdSdk>(ads);
+    // A headless run stays off the network unless it is pointed at an address.
+    if (!o.headless || o.promoUrl) engine.setHttpClient(std::make_shared<platform::CurlHttpClient>());
+    engine.setPictureDecoder(std::make_shared<platform::SdlPictureDecoder>());
     game::GameAssets assets{atlas, sounds};
+    if (o.promoUrl) assets.promoTextAndroid = assets.promoTextIos = *o.promoUrl;
     game::registerScenes(engine, assets);
     if (engine.sceneIndex(o.scene) < 0) {
         usageError(fmt::format("--scene: unknown scene '{}'", o.scene));
@@ -155,6 +163,14 @@ int run(const Options& o) {
     ScriptRunner runner(engine, std::move(commands));
     runner.setHandler("ads-loaded",
                       [&](const ScriptCommand& c) { ads->forceLoaded(c.args[0] == "on"); });
+    // Headless frames run flat out and never wait for the network; for a while after this, a
+    // frame does not start while a request is on its way (so that a screenshot shows what came).
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point networkWaitUntil{};
+    runner.setHandler("network-wait", [&](const ScriptCommand& c) {
+        networkWaitUntil = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(std::stod(c.args[0])));
+    });
     auto extend = [&](engine::Engine&, nlohmann::json& d) {
         auto calls = nlohmann::json::array();
         for (const auto& call : ads->calls())
@@ -186,6 +202,10 @@ int run(const Options& o) {
         if (runner.quitRequested()) break;
         // The game may set the target at any scene load; the headless clock keeps its --fps.
         if (window) window->setTargetFrameRate(engine.platform.targetFrameRate);
+        while (engine.http().pendingCount() > 0 && Clock::now() < networkWaitUntil) {
+            engine.http().poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         if (!engine.frame()) break;
         ++frame;
     }

@@ -1,5 +1,7 @@
 #include "app/options.hpp"
 
+#include "ads/load_picture.hpp"
+
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
@@ -59,6 +61,16 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--dump", o.dump, "write the state as JSON at exit");
     cli.add_option("--screenshot", o.screenshot, "render the last frame to PNG at exit");
     cli.add_option("--atlas", o.atlas, "write the sprite atlas to PNG and exit");
+    cli.add_option_function<std::string>(
+           "--promo-url",
+           [&o](const std::string& url) {
+               if (!url.empty() && !game::promotionPictureAddress(url))
+                   throw CLI::ValidationError(
+                       "--promo-url", fmt::format("'{}' is not an http or https address", url));
+               o.promoUrl = url;
+           },
+           "read the menu's promotion from this address (empty: no promotion)")
+        ->type_name("URL");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

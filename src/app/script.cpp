@@ -34,6 +34,7 @@ constexpr CommandSpec kCommands[] = {
     {"submit", 0, "submit"},
     {"cancel", 0, "cancel"},
     {"ads-loaded", 1, "ads-loaded on|off"},
+    {"network-wait", 1, "network-wait SECONDS"},
     {"dump", 1, "dump FILE"},
     {"shot", 1, "shot FILE"},
     {"quit", 0, "quit"},
@@ -128,6 +129,11 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::str
             for (const auto& a : cmd.args)
                 if (!parseFloat(a, v))
                     return ScriptError{lineNo, fmt::format("'{}' is not a finite number", a)};
+        }
+        if (name == "network-wait") {
+            float v;
+            if (!parseFloat(cmd.args[0], v) || v < 0 || v > 60)
+                return ScriptError{lineNo, "usage: network-wait SECONDS (0 to 60)"};
         }
         if (name == "ads-loaded" && cmd.args[0] != "on" && cmd.args[0] != "off")
             return ScriptError{lineNo, "usage: ads-loaded on|off"};

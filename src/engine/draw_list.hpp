@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/picture.hpp"
 #include "engine/sprite_atlas.hpp"
 #include "engine/types.hpp"
 
@@ -14,6 +15,7 @@ enum class DrawKind {
     NineSlice,  // atlas region drawn as a nine-slice panel using the region's border
     Fill,       // solid rectangle of colour
     Text,       // a line (or lines split on '\n') of text inside rect
+    Picture,    // a run-time picture stretched over rect
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -26,6 +28,9 @@ struct DrawCmd {
     bool flipX = false;
     bool flipY = false;
     float angle = 0;  // degrees clockwise around the rect centre (sprites only)
+    // Picture only: which one, and its pixels (held by the engine while the list is painted).
+    PictureId pictureId = 0;
+    const engine::Picture* picture = nullptr;
     // Text only.
     std::string text;
     float fontPx = 0;  // glyph height in screen pixels

@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 // Images and texts of the UI objects, in the order given.
-void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, float W, float H,
-            std::vector<DrawCmd>& cmds) {
+void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const Pictures& pictures,
+            float W, float H, std::vector<DrawCmd>& cmds) {
     for (GameObject* o : ui) {
         auto* img = o->getComponent<Image>();
         auto* txt = o->getComponent<Text>();
@@ -22,14 +22,22 @@ void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, float 
         Rect r = screenRectOf(l);
         if (img && img->enabled) {
             DrawCmd d;
-            const SpriteRegion* reg = atlas.region(img->sprite);
-            d.kind =
-                !reg ? DrawKind::Fill : (img->nineSlice ? DrawKind::NineSlice : DrawKind::Sprite);
-            d.sprite = img->sprite;
+            const Picture* pic = img->picture ? pictures.find(img->picture) : nullptr;
+            const SpriteRegion* reg = pic ? nullptr : atlas.region(img->sprite);
+            d.kind = pic    ? DrawKind::Picture
+                     : !reg ? DrawKind::Fill
+                            : (img->nineSlice ? DrawKind::NineSlice : DrawKind::Sprite);
+            d.sprite = pic ? kNoSprite : img->sprite;
+            if (pic) {
+                d.pictureId = img->picture;
+                d.picture = pic;
+            }
             d.rect = r;
             if (img->fillAmount < 1.0f) d.rect.w = r.w * std::max(0.0f, img->fillAmount);
-            if (reg && img->preserveAspect && reg->h > 0) {
-                float aspect = static_cast<float>(reg->w) / static_cast<float>(reg->h);
+            int srcW = pic ? pic->width : reg ? reg->w : 0;
+            int srcH = pic ? pic->height : reg ? reg->h : 0;
+            if (srcW > 0 && img->preserveAspect && srcH > 0) {
+                float aspect = static_cast<float>(srcW) / static_cast<float>(srcH);
                 float w = std::min(r.w, r.h * aspect);
                 float h = w / aspect;
                 d.rect = {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
@@ -39,7 +47,7 @@ void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, float 
                 d.color = {d.color.r * 0.75f, d.color.g * 0.75f, d.color.b * 0.75f, d.color.a};
             if (d.rect.w > 0 && d.rect.h > 0) cmds.push_back(std::move(d));
         }
-        if (txt && !txt->text.empty()) {
+        if (txt && txt->enabled && !txt->text.empty()) {
             DrawCmd d;
             d.kind = DrawKind::Text;
             d.text = txt->text;
@@ -160,12 +168,12 @@ DrawList Engine::buildDrawList() const {
     // The scene's UI, world sprites meant to be over it, then the engine's overlay.
     std::vector<GameObject*> ui;
     collectUi(*scene_, ui);
-    drawUi(ui, atlas_, W, H, list.cmds);
+    drawUi(ui, atlas_, pictures_, W, H, list.cmds);
     for (auto& cmd : overlay) list.cmds.push_back(std::move(cmd));
     if (overlay_) {
         ui.clear();
         collectUi(*overlay_, ui);
-        drawUi(ui, atlas_, W, H, list.cmds);
+        drawUi(ui, atlas_, pictures_, W, H, list.cmds);
     }
     return list;
 }

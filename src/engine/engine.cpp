@@ -16,7 +16,7 @@ constexpr double kStepSlack = 1e-7;
 }  // namespace
 
 Engine::Engine(Backend& backend, const SpriteAtlas& atlas, Settings& s)
-    : settings(s), backend_(backend), atlas_(atlas) {
+    : settings(s), backend_(backend), atlas_(atlas), http_(std::make_shared<NullHttpClient>()) {
     for (const SpriteRegion& r : atlas_.sprites) {
         float ppu = r.pixelsPerUnit > 0 ? r.pixelsPerUnit : kPixelsPerUnit;
         largestSprite_ = std::max(largestSprite_, static_cast<float>(std::max(r.w, r.h)) / ppu);
@@ -26,6 +26,45 @@ Engine::Engine(Backend& backend, const SpriteAtlas& atlas, Settings& s)
 Engine::~Engine() {
     scene_.reset();
     overlay_.reset();
+    for (RequestId id : requests_) http_->cancel(id);
+}
+
+void Engine::setHttpClient(std::shared_ptr<HttpClient> client) {
+    for (RequestId id : requests_) http_->cancel(id);
+    requests_.clear();
+    http_ = client ? std::move(client) : std::make_shared<NullHttpClient>();
+}
+
+RequestId Engine::fetch(const std::string& url, std::size_t maxBodyBytes) {
+    RequestId id = http_->get(url, maxBodyBytes);
+    requests_.push_back(id);
+    return id;
+}
+
+const HttpResult* Engine::fetched(RequestId id) const {
+    if (std::find(requests_.begin(), requests_.end(), id) == requests_.end()) return nullptr;
+    return http_->result(id);
+}
+
+void Engine::forget(RequestId id) {
+    auto it = std::find(requests_.begin(), requests_.end(), id);
+    if (it == requests_.end()) return;
+    requests_.erase(it);
+    http_->cancel(id);
+}
+
+void Engine::setPictureDecoder(std::shared_ptr<PictureDecoder> decoder) {
+    decoder_ = std::move(decoder);
+}
+
+PictureId Engine::makePicture(std::string_view bytes, std::string& error) {
+    if (!decoder_) {
+        error = "no picture decoder";
+        return 0;
+    }
+    auto picture = decoder_->decode(bytes, error);
+    if (!picture) return 0;
+    return pictures_.add(std::move(*picture), sceneGeneration_);
 }
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
@@ -55,7 +94,11 @@ void Engine::doLoad() {
     pendingLoad_ = -1;
     presses_.clear();
     scene_.reset();
+    // What the old scene fetched and made goes with it.
+    for (RequestId id : requests_) http_->cancel(id);
+    requests_.clear();
     ++sceneGeneration_;
+    pictures_.keepOnly(sceneGeneration_);
     keyboard.hide();
     scene_ = std::make_unique<Scene>(*this, scenes_[static_cast<std::size_t>(index)].first, index);
     scene_->setBuilding(true);
@@ -74,6 +117,7 @@ bool Engine::frame() {
     if (raw.quit) platform.quit();
     processKeyboard();
     if (scene_) processUi();
+    http_->poll();
 
     // 2. Time.
     double dt = fixedFrameTime > 0 ? fixedFrameTime : backend_.frameSeconds();

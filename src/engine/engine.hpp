@@ -10,7 +10,9 @@
 #include "engine/audio.hpp"
 #include "engine/backend.hpp"
 #include "engine/draw_list.hpp"
+#include "engine/http.hpp"
 #include "engine/input.hpp"
+#include "engine/picture.hpp"
 #include "engine/scene.hpp"
 #include "engine/services.hpp"
 #include "engine/settings.hpp"
@@ -85,7 +87,26 @@ class Engine {
     Rect uiScreenRect(const GameObject& obj) const;
     bool openUrl(const std::string& url);
 
-    // Platform services the game reaches through the engine (the ad SDK, the HTTP client).
+    // The network. Requests started with fetch() belong to the current scene: the engine polls
+    // the client once a frame, before the scene's updates, and cancels what the scene still holds
+    // when it is left. Without a client every fetch fails at once (no network).
+    void setHttpClient(std::shared_ptr<HttpClient> client);
+    RequestId fetch(const std::string& url, std::size_t maxBodyBytes);
+    // Null for a request that is not (or no longer) held.
+    const HttpResult* fetched(RequestId id) const;
+    // Lets go of a request, finished or not.
+    void forget(RequestId id);
+    std::size_t requestsHeld() const { return requests_.size(); }
+    HttpClient& http() { return *http_; }
+
+    // Pictures made at run time. makePicture decodes a downloaded file with the platform's
+    // decoder into a picture of the current scene (gone when the scene is left); 0, with why in
+    // error, when the bytes are no picture within the limits or there is no decoder.
+    void setPictureDecoder(std::shared_ptr<PictureDecoder> decoder);
+    PictureId makePicture(std::string_view bytes, std::string& error);
+    const Pictures& pictures() const { return pictures_; }
+
+    // Platform services the game reaches through the engine (the ad SDK).
     template <typename T>
     void provide(std::shared_ptr<T> service) {
         services_[std::type_index(typeid(T))] = std::move(service);
@@ -122,6 +143,41 @@ class Engine {
     bool keyboardWasActive_ = false;
     bool inFrame_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::shared_ptr<HttpClient> http_;
+    std::vector<RequestId> requests_;  // held by the current scene
+    std::shared_ptr<PictureDecoder> decoder_;
+    Pictures pictures_;
+};
+
+// One request held by a component: let go of when the holder goes, when it starts another, or
+// (by the engine) when the scene is left. Copies start empty.
+class Fetch {
+  public:
+    Fetch() = default;
+    Fetch(const Fetch&) {}
+    Fetch& operator=(const Fetch&) = delete;
+    ~Fetch() { reset(); }
+    void start(Engine& engine, const std::string& url, std::size_t maxBodyBytes) {
+        reset();
+        engine_ = &engine;
+        generation_ = engine.sceneGeneration();
+        id_ = engine.fetch(url, maxBodyBytes);
+    }
+    // Null when nothing is held (never started, let go of, or its scene was left).
+    const HttpResult* result() const {
+        return held() ? engine_->fetched(id_) : nullptr;
+    }
+    void reset() {
+        if (held()) engine_->forget(id_);
+        engine_ = nullptr;
+        id_ = 0;
+    }
+
+  private:
+    bool held() const { return engine_ && engine_->sceneGeneration() == generation_; }
+    Engine* engine_ = nullptr;
+    RequestId id_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine

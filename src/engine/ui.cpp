@@ -30,6 +30,8 @@ void UIRect::fields(Fields& f) const {
 
 void Image::fields(Fields& f) const {
     f("sprite", sprite);
+    f("picture", picture);
+    f("enabled", enabled);
     f("color", color);
     f("fillAmount", fillAmount);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/draw_list.hpp"
 #include "engine/game_object.hpp"
+#include "engine/picture.hpp"
 #include "engine/sprite_atlas.hpp"
 
 namespace engine {
@@ -46,6 +47,8 @@ class Image : public Behaviour<Image> {
     Image() = default;
     explicit Image(SpriteId s, Color c = Color::white()) : sprite(s), color(c) {}
     SpriteId sprite = kNoSprite;  // none: a plain fill of colour
+    // A picture made at run time, drawn instead of the sprite while the engine holds it.
+    PictureId picture = 0;
     Color color = Color::white();
     bool nineSlice = false;
     bool raycastTarget = true;
@@ -66,7 +69,11 @@ class Text : public Behaviour<Text> {
     TextAlign align = TextAlign::Center;
     bool outline = true;
     bool raycastTarget = false;
-    void fields(Fields& f) const override { f("text", text); }
+    bool enabled = true;  // off: neither drawn nor hit
+    void fields(Fields& f) const override {
+        f("text", text);
+        f("enabled", enabled);
+    }
 };
 
 class Button : public Behaviour<Button> {

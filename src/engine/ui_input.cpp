@@ -24,7 +24,7 @@ std::vector<GameObject*> Engine::uiHitAll(Vec2 s) const {
         GameObject* o = *it;
         bool target = false;
         if (auto* img = o->getComponent<Image>()) target = img->enabled && img->raycastTarget;
-        if (auto* t = o->getComponent<Text>()) target = target || t->raycastTarget;
+        if (auto* t = o->getComponent<Text>()) target = target || (t->enabled && t->raycastTarget);
         if (!target) continue;
         if (uiScreenRect(*o).contains(s.x, s.y)) hits.push_back(o);
     }

@@ -2,6 +2,7 @@
 // how-to-play panel, new-game confirmation, sound switch.
 #include <fmt/format.h>
 
+#include "ads/load_picture.hpp"
 #include "base/settings_keys.hpp"
 #include "control/display.hpp"
 #include "engine/engine.hpp"
@@ -130,6 +131,55 @@ GameObject& newGamePanel(engine::Scene& s, GameObject& canvas, const GameAssets&
     return panel;
 }
 
+// The promotion panel, under the builder choice: a strip that stays hidden until a picture has
+// come down. It reads as an advertisement (the AD tag) and covers none of the menu's buttons.
+void promotionPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
+    GameObject& panel =
+        kit::widget(s, canvas, "promoPanel", kit::kBottomRight, {-50, 8}, {560, 84});
+    // Made first among the panel's parts, so the rest is drawn over it.
+    GameObject& bg = kit::widget(s, panel, "promoBg", kit::kCentre, {0, 0}, {560, 84});
+    kit::image(bg, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.95f}, true).raycastTarget = false;
+    bg.setActive(false);
+
+    GameObject& picture = kit::widget(s, panel, "promoPicture", kit::kLeft, {10, 0}, {150, 68});
+    engine::Image& area = kit::image(picture, kit::sprite(a, "ui:white"), Color::rgba8(20, 16, 14));
+    area.enabled = false;
+    GameObject& shown = kit::widget(s, picture, "promoImage", kit::kCentre, {0, 0}, {146, 64});
+    engine::Image& img = kit::image(shown, engine::kNoSprite);
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+    img.enabled = false;
+
+    GameObject& frame = kit::widget(s, panel, "promoFrame", kit::kLeft, {4, 0}, {162, 80});
+    kit::image(frame, kit::sprite(a, "ui:slotSelected"), Color::white(), true).raycastTarget =
+        false;
+    frame.setActive(false);
+
+    GameObject& title = kit::widget(s, panel, "promoText", kit::kTopLeft, {178, -10}, {310, 34});
+    kit::text(title, "MORE GAMES FROM US", 23, kGold, engine::TextAlign::Left).enabled = false;
+    GameObject& line = kit::widget(s, panel, "promoText2", kit::kBottomLeft, {178, 8}, {360, 32});
+    kit::text(line, "Tap the picture to take a look", 21, Color::white(),
+              engine::TextAlign::Left)
+        .enabled = false;
+
+    GameObject& tag = kit::widget(s, panel, "promoAdLabel", kit::kTopRight, {-8, -8}, {46, 26});
+    kit::image(tag, kit::sprite(a, "ui:white"), Color::rgba8(236, 196, 64)).raycastTarget = false;
+    kit::text(tag, "AD", 18, Color::rgba8(40, 28, 10)).outline = false;
+    tag.setActive(false);
+
+    auto& loader = picture.addComponent<loadPicture>();
+    loader.imageToDisplay = &shown;
+    loader.text = &title;
+    loader.text2 = &line;
+    loader.adLabel = &tag;
+    loader.okvir = &frame;
+    loader.bg = &bg;
+    loader.url2 = a.promoTextAndroid;
+    loader.iosUrl = a.promoTextIos;
+    loader.picUrlReserve = std::string(config::kStorePageAndroid);
+    picture.addComponent<engine::Button>().onClick = [&loader] { loader.onPictureUrlClick(); };
+}
+
 }  // namespace
 
 void buildMenuScene(engine::Scene& s, const GameAssets& a) {
@@ -236,6 +286,8 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     toggle->onSprite = kit::sprite(a, "icon:soundOn");
     toggle->offSprite = kit::sprite(a, "icon:soundOff");
     sound.getComponent<engine::Button>()->onClick = [toggle] { toggle->onClickToggle(); };
+
+    promotionPanel(s, ui, a);
 
     // Panels go last so that they cover the buttons.
     howTo.setAsLastSibling();

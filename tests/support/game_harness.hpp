@@ -12,6 +12,7 @@
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
 #include "platform/headless/headless_backend.hpp"
+#include "platform/sdl/picture_decoder.hpp"
 #include "scenes/scenes.hpp"
 
 namespace testing_support {
@@ -134,6 +135,10 @@ class GameHarness {
         pendingTouches_.push_back({nextTouch_++, p.x, p.y, false});
         engine_->frame();
     }
+    // Where the menu's promotion panel reads its text (from the next scene load on), and the
+    // client it goes through (by default none: every request fails at once).
+    void promoUrl(const std::string& url) { assets_.promoTextAndroid = assets_.promoTextIos = url; }
+    void http(std::shared_ptr<engine::HttpClient> client) { engine_->setHttpClient(std::move(client)); }
     // Restart the process: same data folder, fresh engine.
     void restart(unsigned seed = 1) {
         engine_.reset();
@@ -157,6 +162,7 @@ class GameHarness {
         };
         ads_ = std::make_shared<game::SimulatedAdSdk>(*engine_);
         engine_->provide<game::AdSdk>(ads_);
+        engine_->setPictureDecoder(std::make_shared<platform::SdlPictureDecoder>());
         game::registerScenes(*engine_, assets_);
     }
 

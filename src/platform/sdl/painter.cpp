@@ -165,9 +165,45 @@ void Painter::paint(const engine::DrawList& list) {
                 flush();
                 drawText(cmd);
                 break;
+            case engine::DrawKind::Picture:
+                flush();
+                drawPicture(cmd);
+                break;
         }
     }
     flush();
+    // A picture's texture lives as long as the picture is drawn: one that was not drawn in this
+    // paint has been hidden or let go of by the engine.
+    std::erase_if(pictureTextures_, [&](const PictureTexture& t) { return t.lastUsed != paints_; });
+}
+
+void Painter::drawPicture(const engine::DrawCmd& cmd) {
+    const engine::Picture* pic = cmd.picture;
+    if (!pic || pic->width <= 0 || pic->height <= 0 ||
+        pic->pixels.size() != static_cast<std::size_t>(pic->width) *
+                                  static_cast<std::size_t>(pic->height))
+        return;
+    PictureTexture* held = nullptr;
+    for (auto& t : pictureTextures_)
+        if (t.id == cmd.pictureId) held = &t;
+    if (!held) {
+        TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, pic->width, pic->height));
+        if (!texture) return;  // too big for this renderer: drawn as nothing
+        SDL_UpdateTexture(texture.get(), nullptr, pic->pixels.data(), pic->width * 4);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+        pictureTextures_.push_back({cmd.pictureId, std::move(texture), 0});
+        ++stats_.pictureUploads;
+        held = &pictureTextures_.back();
+    }
+    held->lastUsed = paints_;
+    const SDL_Color c = toSdl(cmd.color);
+    SDL_SetTextureColorMod(held->texture.get(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(held->texture.get(), c.a);
+    const SDL_FRect to{cmd.rect.x, cmd.rect.y, cmd.rect.w, cmd.rect.h};
+    SDL_RenderCopyF(renderer_, held->texture.get(), nullptr, &to);
+    ++stats_.pictureDraws;
 }
 
 SDL_BlendMode Painter::blendFor(bool opaquePixels, SDL_Color color, bool mirrored,

@@ -34,6 +34,8 @@ struct PaintStats {
     int scaledCopiesMade = 0;
     int textDraws = 0;  // text commands drawn
     int textCacheMisses = 0;
+    int pictureDraws = 0;    // run-time pictures drawn
+    int pictureUploads = 0;  // of those, made into a texture in this paint
 };
 
 class Painter {
@@ -51,6 +53,8 @@ class Painter {
 
     bool ok() const { return atlasTexture_ != nullptr; }
     const PaintStats& stats() const { return stats_; }
+    // Textures of run-time pictures held now (those drawn in the last paint).
+    std::size_t pictureTextures() const { return pictureTextures_.size(); }
     // Pixels of the scaled copies kept now.
     std::int64_t keptScaledPixels() const { return scaledCopyPixels_; }
 
@@ -93,7 +97,14 @@ class Painter {
         std::uint64_t lastUsed = 0;
     };
 
+    struct PictureTexture {
+        engine::PictureId id = 0;
+        TexturePtr texture;
+        std::uint64_t lastUsed = 0;
+    };
+
     void flush();
+    void drawPicture(const engine::DrawCmd& cmd);
     // The blend mode for a quad of these atlas pixels in this colour.
     SDL_BlendMode blendFor(bool opaquePixels, SDL_Color color, bool mirrored, float angle) const;
     void addQuad(const engine::Rect& dst, float u0, float v0, float u1, float v1, SDL_Color color,
@@ -130,6 +141,7 @@ class Painter {
     // Output size of this paint, when the list is painted at its own size (else 0).
     int unscaledW_ = 0, unscaledH_ = 0;
     std::vector<ScaledCopy> scaledCopies_;
+    std::vector<PictureTexture> pictureTextures_;
     std::int64_t scaledCopyPixels_ = 0;
     std::uint64_t paints_ = 0;
     std::vector<SDL_Vertex> vertices_;
