@@ -125,8 +125,11 @@ int run(const Options& o) {
 
     std::unique_ptr<engine::Backend> backend;
     platform::SdlBackend* window = nullptr;
+    platform::HeadlessBackend* headless = nullptr;
     if (o.headless) {
-        backend = std::make_unique<platform::HeadlessBackend>(atlas, o.fps);
+        auto h = std::make_unique<platform::HeadlessBackend>(atlas, o.fps);
+        headless = h.get();
+        backend = std::move(h);
     } else {
         try {
             auto sdl = std::make_unique<platform::SdlBackend>(atlas, "Blockhouse");
@@ -179,6 +182,8 @@ int run(const Options& o) {
                              {"unit", call.unit},
                              {"result", call.result}});
         d["ads"] = calls;
+        // What the game asked the system to open (a headless run opens nothing).
+        if (headless) d["openedUrls"] = headless->openedUrls;
     };
     auto saveDump = [&](const std::string& path) {
         return writeText(path, dumpText(engine, extend));

@@ -134,10 +134,12 @@ GameObject& newGamePanel(engine::Scene& s, GameObject& canvas, const GameAssets&
 // The promotion panel, under the builder choice: a strip that stays hidden until a picture has
 // come down. It reads as an advertisement (the AD tag) and covers none of the menu's buttons.
 void promotionPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
+    // Right-aligned under the builder choice and narrow enough to stay clear of the buttons down
+    // the left on a 4:3 screen too.
     GameObject& panel =
-        kit::widget(s, canvas, "promoPanel", kit::kBottomRight, {-50, 8}, {560, 84});
+        kit::widget(s, canvas, "promoPanel", kit::kBottomRight, {-50, 8}, {420, 84});
     // Made first among the panel's parts, so the rest is drawn over it.
-    GameObject& bg = kit::widget(s, panel, "promoBg", kit::kCentre, {0, 0}, {560, 84});
+    GameObject& bg = kit::widget(s, panel, "promoBg", kit::kCentre, {0, 0}, {420, 84});
     kit::image(bg, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.95f}, true).raycastTarget = false;
     bg.setActive(false);
 
@@ -155,12 +157,11 @@ void promotionPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
         false;
     frame.setActive(false);
 
-    GameObject& title = kit::widget(s, panel, "promoText", kit::kTopLeft, {178, -10}, {310, 34});
-    kit::text(title, "MORE GAMES FROM US", 23, kGold, engine::TextAlign::Left).enabled = false;
-    GameObject& line = kit::widget(s, panel, "promoText2", kit::kBottomLeft, {178, 8}, {360, 32});
-    kit::text(line, "Tap the picture to take a look", 21, Color::white(),
-              engine::TextAlign::Left)
-        .enabled = false;
+    GameObject& title = kit::widget(s, panel, "promoText", kit::kTopLeft, {178, -10}, {180, 34});
+    kit::text(title, "MORE GAMES", 23, kGold, engine::TextAlign::Left).enabled = false;
+    GameObject& line = kit::widget(s, panel, "promoText2", kit::kBottomLeft, {178, 10}, {232, 30});
+    kit::text(line, "Tap to take a look", 21, Color::white(), engine::TextAlign::Left).enabled =
+        false;
 
     GameObject& tag = kit::widget(s, panel, "promoAdLabel", kit::kTopRight, {-8, -8}, {46, 26});
     kit::image(tag, kit::sprite(a, "ui:white"), Color::rgba8(236, 196, 64)).raycastTarget = false;
@@ -176,7 +177,6 @@ void promotionPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
     loader.bg = &bg;
     loader.url2 = a.promoTextAndroid;
     loader.iosUrl = a.promoTextIos;
-    loader.picUrlReserve = std::string(config::kStorePageAndroid);
     picture.addComponent<engine::Button>().onClick = [&loader] { loader.onPictureUrlClick(); };
 }
 

@@ -444,6 +444,34 @@ INSTANTIATE_TEST_SUITE_P(
                                Reply::drip(testing_support::pngBytes(8, 8, ~0u), 1000ms)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PromotionPanel, IosReadsItsOwnAddressAndEveryOtherPlatformTheAndroidOne) {
+    for (const char* platformName : {"android", "ios", "desktop"}) {
+        LocalHttpServer server;
+        ASSERT_TRUE(server.listening());
+        server.on("/one.png", Reply::text(200, testing_support::pngBytes(4, 2, ~0u)));
+        std::string text =
+            promotionText(server.url("/store1"), server.url("/one.png"), server.url("/s2"), "x");
+        server.on("/android.txt", Reply::text(200, text));
+        server.on("/ios.txt", Reply::text(200, text));
+        GameHarness h(1, platformName);
+        h.http(std::make_shared<platform::CurlHttpClient>());
+        h.promoUrls(server.url("/android.txt"), server.url("/ios.txt"));
+        h.load("Menu");
+        auto* loader = h.component<loadPicture>("promoPicture");
+        auto until = std::chrono::steady_clock::now() + 5s;
+        while (!loader->loadedImg && loader->failure.empty() &&
+               std::chrono::steady_clock::now() < until) {
+            h.frames(1);
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_TRUE(loader->loadedImg) << platformName;
+        const std::string expected = std::string(platformName) == "ios" ? "/ios.txt" : "/android.txt";
+        EXPECT_EQ(loader->url2, server.url(expected)) << platformName;
+        ASSERT_FALSE(server.paths().empty());
+        EXPECT_EQ(server.paths().front(), expected) << platformName;
+    }
+}
+
 TEST(PromotionPanel, WithoutNetworkTheMenuDrawsNothingOfIt) {
     GameHarness h;  // no client: every request fails at once
     h.load("Menu");
@@ -457,14 +485,20 @@ TEST(PromotionPanel, WithoutNetworkTheMenuDrawsNothingOfIt) {
     EXPECT_EQ(h.engine().buildDrawList().cmds.size(), withPanel);
 }
 
-TEST(PromotionPanel, ItCoversNoneOfTheMenusButtons) {
+class PromotionPlacement : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(PromotionPlacement, ItCoversNoneOfTheMenusButtons) {
     LocalHttpServer server;
     ASSERT_TRUE(server.listening());
     server.on("/one.png", Reply::text(200, testing_support::pngBytes(4, 2, ~0u)));
     Menu m(withPicture(server, server.url("/one.png")));
+    m.h.screenSize(GetParam().first, GetParam().second);
     ASSERT_TRUE(m.settle());
     ASSERT_TRUE(m.loader->loadedImg);
     engine::Rect panel = m.h.engine().uiScreenRect(*m.h.find("promoBg"));
+    EXPECT_GE(panel.x, 0);
+    EXPECT_LE(panel.x + panel.w, static_cast<float>(GetParam().first));
+    EXPECT_LE(panel.y + panel.h, static_cast<float>(GetParam().second));
     for (const char* name : {"play", "loadGame", "newGameButton", "howToPlayButton", "exitButton",
                              "soundToggle", "Left", "Right", "character1", "character2",
                              "character3", "averageHouse", "title"}) {
@@ -474,5 +508,10 @@ TEST(PromotionPanel, ItCoversNoneOfTheMenusButtons) {
         EXPECT_FALSE(overlap) << name;
     }
 }
+
+// 16:9, 4:3 and a wide phone.
+INSTANTIATE_TEST_SUITE_P(Promotion, PromotionPlacement,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{960, 720},
+                                           std::pair{2400, 1080}));
 
 }  // namespace

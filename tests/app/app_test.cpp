@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/script.hpp"
+#include "platform/local_http_server.hpp"
+#include "support/picture_bytes.hpp"
 #include "support/game_harness.hpp"
 
 namespace {
@@ -161,6 +163,9 @@ TEST(App, MalformedScriptLinesStopTheRunBeforeItStarts) {
         {"5 touch a b\n", 1},
         {"9 quit\n3 quit\n", 2},
         {"1 ads-loaded maybe\n", 1},
+        {"1 network-wait soon\n", 1},
+        {"1 network-wait -1\n", 1},
+        {"1 network-wait 61\n", 1},
         {"1 key f12\n", 1},
         {"1 type\n", 1},
         // Coordinates and axes are finite numbers.
@@ -196,6 +201,62 @@ TEST(App, ScriptDrivesTheRealUi) {
               0);
     EXPECT_EQ(readJson(mid)["scene"], "Staza1");
     EXPECT_EQ(readJson(end)["frame"], 10);  // quit at frame 10
+}
+
+// The first "loadPicture" component found in a dump.
+const nlohmann::json* promotionIn(const nlohmann::json& j) {
+    if (j.is_object()) {
+        if (auto it = j.find("loadPicture"); it != j.end()) return &*it;
+        for (const auto& [k, v] : j.items())
+            if (auto* found = promotionIn(v)) return found;
+    } else if (j.is_array()) {
+        for (const auto& v : j)
+            if (auto* found = promotionIn(v)) return found;
+    }
+    return nullptr;
+}
+
+TEST(App, PromoUrlPointsThePanelAtAServerAndAScriptTapsThePicture) {
+    testing_http::LocalHttpServer server;
+    ASSERT_TRUE(server.listening());
+    server.on("/promo.txt",
+              testing_http::Reply::text(200, "POCETAK!!!" + server.url("/store") +
+                                                 "KRAJ!!!POCETAK2!!!" + server.url("/p.png") +
+                                                 "KRAJ2!!!POCETAK3!!!x2KRAJ3!!!POCETAK4!!!y2KRAJ4!!!"));
+    server.on("/p.png", testing_http::Reply::text(200, testing_support::pngBytes(8, 4, ~0u)));
+    TempDir dir;
+    auto dump = dir.path() / "d.json";
+    auto script = writeFile(dir, "s.txt", "0 network-wait 10\n20 tap promoPicture\n30 quit\n");
+    ASSERT_EQ(runGame("--promo-url " + server.url("/promo.txt") + " --script " + script +
+                          " --frames 100 --dump " + dump.string(),
+                      dir)
+                  .code,
+              0);
+    auto d = readJson(dump);
+    const nlohmann::json* promo = promotionIn(d["objects"]);
+    ASSERT_NE(promo, nullptr);
+    EXPECT_EQ((*promo)["loadedImg"], true);
+    EXPECT_EQ((*promo)["urlPic1"], server.url("/store"));
+    EXPECT_EQ(d["openedUrls"], nlohmann::json::array({server.url("/store")}));
+}
+
+TEST(App, AStalledPromotionServerNeverHoldsUpTheMenu) {
+    testing_http::LocalHttpServer server;
+    ASSERT_TRUE(server.listening());
+    server.on("/promo.txt", testing_http::Reply::stall());
+    TempDir dir;
+    auto dump = dir.path() / "d.json";
+    ASSERT_EQ(runGame("--promo-url " + server.url("/promo.txt") + " --frames 600 --dump " +
+                          dump.string(),
+                      dir)
+                  .code,
+              0);
+    auto d = readJson(dump);
+    EXPECT_EQ(d["frame"], 600);
+    const nlohmann::json* promo = promotionIn(d["objects"]);
+    ASSERT_NE(promo, nullptr);
+    EXPECT_EQ((*promo)["loadedImg"], false);
+    EXPECT_EQ((*promo)["failure"], "");  // still waiting when the run ended
 }
 
 TEST(App, AtlasOptionWritesThePng) {
@@ -235,6 +296,10 @@ TEST(App, BadCommandLinesExitTwoWithOneLineAndTheHint) {
         {"--seed 0x10", "0x10"},
         {"--seed 1e3", "1e3"},
         {"--seed 4294967296", "4294967296"},
+        // The promotion is read over http or https only.
+        {"--promo-url file:///etc/passwd", "file:///etc/passwd"},
+        {"--promo-url javascript:void", "javascript:void"},
+        {"--promo-url ftp://127.0.0.1/p.txt", "ftp://127.0.0.1/p.txt"},
     };
     for (const auto& c : cases) {
         TempDir dir;

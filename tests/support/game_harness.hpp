@@ -137,8 +137,17 @@ class GameHarness {
     }
     // Where the menu's promotion panel reads its text (from the next scene load on), and the
     // client it goes through (by default none: every request fails at once).
-    void promoUrl(const std::string& url) { assets_.promoTextAndroid = assets_.promoTextIos = url; }
+    void promoUrl(const std::string& url) { promoUrls(url, url); }
+    void promoUrls(const std::string& android, const std::string& ios) {
+        assets_.promoTextAndroid = android;
+        assets_.promoTextIos = ios;
+    }
     void http(std::shared_ptr<engine::HttpClient> client) { engine_->setHttpClient(std::move(client)); }
+    // The window size from the next frame on (the headless screen is 1280x720 otherwise).
+    void screenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
     // Restart the process: same data folder, fresh engine.
     void restart(unsigned seed = 1) {
         engine_.reset();
@@ -156,6 +165,10 @@ class GameHarness {
         engine_->platform.name = platform;
         engine_->random.seed(seed);
         engine_->inputHook = [this](engine::InputFrame& f) {
+            if (screenW_ > 0) {
+                f.windowWidth = screenW_;
+                f.windowHeight = screenH_;
+            }
             for (auto& t : pendingTouches_) f.touches.push_back(t);
             if (holding_) f.touches.push_back(held_);
             pendingTouches_.clear();
@@ -176,6 +189,7 @@ class GameHarness {
     std::int64_t nextTouch_ = 1;
     engine::RawTouch held_{};
     bool holding_ = false;
+    int screenW_ = 0, screenH_ = 0;
     std::string platform_;
 };
 
