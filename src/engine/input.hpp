@@ -33,6 +33,14 @@ class Input {
     Vec2 pointerPosition() const { return pointer_; }
     bool pointerHeld() const;
     const InputFrame& raw() const { return raw_; }
+    // The mouse, pressed or not, when the platform has one over the window (else nothing).
+    std::optional<Vec2> hover() const {
+        if (!raw_.hover) return std::nullopt;
+        return Vec2{raw_.hoverX, raw_.hoverY};
+    }
+    // The right mouse button went down this frame, where hover() says.
+    bool rightClicked() const { return raw_.hover && raw_.rightClick; }
+    bool keyPressed(Key k) const { return pressed(raw_, k); }
     void markOverUI(std::int64_t id);
 
     // Keyboard/gamepad steering for the joystick, [-1, 1], y up.

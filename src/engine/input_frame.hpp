@@ -18,6 +18,7 @@ struct RawTouch {
 };
 
 // Keys the game binds on desktop.
+// Android's Back arrives as Escape.
 enum class Key : int { Left, Right, Up, Down, Space, Escape, Enter, Backspace, F11, Count };
 
 struct InputFrame {
@@ -32,6 +33,12 @@ struct InputFrame {
     bool focusLost = false;  // window lost focus / app went to the background this frame
     int windowWidth = 1280;  // drawable size in pixels
     int windowHeight = 720;
+    // A mouse over the window, pressed or not (desktop): where it is, and whether its right
+    // button went down this frame (at that place).
+    bool hover = false;
+    float hoverX = 0;
+    float hoverY = 0;
+    bool rightClick = false;
 };
 
 inline bool held(const InputFrame& f, Key k) {

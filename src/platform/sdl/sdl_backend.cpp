@@ -33,6 +33,7 @@ std::optional<Key> keyFor(SDL_Scancode code) {
         case SDL_SCANCODE_SPACE:
             return Key::Space;
         case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:  // Android's Back
             return Key::Escape;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
@@ -196,6 +197,7 @@ void SdlBackend::handleEvent(const SDL_Event& event, engine::InputFrame& frame) 
             releaseAll();
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) hover_ = false;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 frame.focusLost = true;
                 // The matching releases may never arrive once another window has the input.
@@ -213,11 +215,16 @@ void SdlBackend::handleEvent(const SDL_Event& event, engine::InputFrame& frame) 
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             // Taps already arrive as finger events; their mouse copies would count twice.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
-                break;
-            }
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
             const SDL_FPoint p =
                 toDrawable(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            hover_ = true;
+            hoverAt_ = p;
+            if (event.button.button == SDL_BUTTON_RIGHT && event.type == SDL_MOUSEBUTTONDOWN) {
+                frame.rightClick = true;
+                break;
+            }
+            if (event.button.button != SDL_BUTTON_LEFT) break;
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 press(kMouseId, p.x, p.y);
             } else {
@@ -229,6 +236,8 @@ void SdlBackend::handleEvent(const SDL_Event& event, engine::InputFrame& frame) 
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             const SDL_FPoint p =
                 toDrawable(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            hover_ = true;
+            hoverAt_ = p;
             move(kMouseId, p.x, p.y);
             break;
         }
@@ -293,6 +302,9 @@ void SdlBackend::pollInput(engine::InputFrame& frame) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event, frame);
     emitPointers(frame);
+    frame.hover = hover_;
+    frame.hoverX = hoverAt_.x;
+    frame.hoverY = hoverAt_.y;
     std::copy(std::begin(keys_), std::end(keys_), std::begin(frame.keys));
     readController(frame);
     SDL_GetRendererOutputSize(renderer_.get(), &frame.windowWidth, &frame.windowHeight);

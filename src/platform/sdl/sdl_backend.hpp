@@ -85,6 +85,8 @@ class SdlBackend : public engine::Backend {
     int targetFrameRate_ = -1;
 
     std::map<std::int64_t, Pointer> pointers_;
+    bool hover_ = false;  // the mouse is over the window
+    SDL_FPoint hoverAt_{0, 0};
     bool keys_[static_cast<int>(engine::Key::Count)] = {};
 
     Uint64 frequency_ = 0;
