@@ -127,12 +127,12 @@ int run(const Options& o) {
     platform::SdlBackend* window = nullptr;
     platform::HeadlessBackend* headless = nullptr;
     if (o.headless) {
-        auto h = std::make_unique<platform::HeadlessBackend>(atlas, o.fps);
+        auto h = std::make_unique<platform::HeadlessBackend>(atlas, o.fps, o.width, o.height);
         headless = h.get();
         backend = std::move(h);
     } else {
         try {
-            auto sdl = std::make_unique<platform::SdlBackend>(atlas, "Blockhouse");
+            auto sdl = std::make_unique<platform::SdlBackend>(atlas, "Blockhouse", o.width, o.height);
             window = sdl.get();
             backend = std::move(sdl);
         } catch (const std::runtime_error& e) {

@@ -62,6 +62,26 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshot, "render the last frame to PNG at exit");
     cli.add_option("--atlas", o.atlas, "write the sprite atlas to PNG and exit");
     cli.add_option_function<std::string>(
+           "--size",
+           [&o](const std::string& text) {
+               // WxH, each a decimal from 160 to 7680.
+               auto x = text.find('x');
+               auto number = [](std::string_view t, int& out) {
+                   auto res = std::from_chars(t.data(), t.data() + t.size(), out);
+                   return !t.empty() && res.ec == std::errc() && res.ptr == t.data() + t.size() &&
+                          out >= 160 && out <= 7680;
+               };
+               int w = 0, h = 0;
+               if (x == std::string::npos || !number(std::string_view(text).substr(0, x), w) ||
+                   !number(std::string_view(text).substr(x + 1), h))
+                   throw CLI::ValidationError(
+                       "--size", fmt::format("'{}' is not WIDTHxHEIGHT, each 160 to 7680", text));
+               o.width = w;
+               o.height = h;
+           },
+           "window (or headless screen) size in pixels, e.g. 960x720")
+        ->type_name("WxH");
+    cli.add_option_function<std::string>(
            "--promo-url",
            [&o](const std::string& url) {
                if (!url.empty() && !game::promotionPictureAddress(url))

@@ -17,6 +17,9 @@ struct Options {
     std::string dump;
     std::string screenshot;
     std::string atlas;
+    // Window (or headless screen) size; 0: 1280x720.
+    int width = 0;
+    int height = 0;
     // Where the menu's promotion panel reads its text, instead of the configured address; an
     // empty one turns the panel off. Headless runs use the network only when this is given.
     std::optional<std::string> promoUrl;

@@ -34,7 +34,7 @@ json componentFields(const engine::Component& c) {
     return f;
 }
 
-json objectJson(const engine::GameObject& o) {
+json objectJson(const engine::Engine& e, const engine::GameObject& o) {
     json j;
     j["id"] = o.id();
     j["name"] = o.name;
@@ -75,6 +75,11 @@ json objectJson(const engine::GameObject& o) {
     else if (auto* tm = o.getComponent<engine::TextMesh>())
         j["text"] = tm->text;
     if (auto* a = o.getComponent<engine::Animator>()) j["animator"] = a->currentState();
+    // Where a UI element sits on the screen, in pixels from the top left (layouts are tested by it).
+    if (o.getComponent<engine::UIRect>()) {
+        engine::Rect r = e.uiScreenRect(o);
+        j["screenRect"] = {r.x, r.y, r.w, r.h};
+    }
     auto fields = gameFields(o);
     if (!fields.empty()) j["fields"] = fields;
     return j;
@@ -132,14 +137,14 @@ json dumpState(engine::Engine& e, const DumpExtension& extend) {
         }
         json objs = json::array();
         for (auto* o : s.worldObjects())
-            if (!o->destroyed()) objs.push_back(objectJson(*o));
+            if (!o->destroyed()) objs.push_back(objectJson(e, *o));
         d["objects"] = objs;
     }
     // What lies over the scene and outlives it: a full-screen ad, the keyboard's field.
     json overlay = json::array();
     if (const engine::Scene* o = e.overlayIfAny())
         for (auto* obj : o->worldObjects())
-            if (!obj->destroyed()) overlay.push_back(objectJson(*obj));
+            if (!obj->destroyed()) overlay.push_back(objectJson(e, *obj));
     d["overlay"] = overlay;
     json sounds = json::array();
     for (auto& r : e.audio.played)

@@ -1,5 +1,7 @@
 #include "engine/render.hpp"
 
+#include <algorithm>
+
 #include "engine/engine.hpp"
 
 namespace engine {
@@ -11,8 +13,12 @@ void SpriteRenderer::fields(Fields& f) const {
 }
 
 float Camera::pixelsPerWorldUnit() const {
+    // The size is half the view's height on screens 16:9 or wider; a narrower or portrait screen
+    // keeps the view's 16:9 width and shows more above and below instead.
     float h = static_cast<float>(engine().screenHeight());
-    return orthographicSize > 0 ? h / (2.0f * orthographicSize) : 1.0f;
+    float w = static_cast<float>(engine().screenWidth());
+    float span = std::min(h, w * 9.0f / 16.0f);
+    return orthographicSize > 0 && span > 0 ? span / (2.0f * orthographicSize) : 1.0f;
 }
 
 Vec2 Camera::screenToWorld(Vec2 s) const {

@@ -9,13 +9,18 @@
 
 namespace engine {
 
+float uiScale(float screenW, float screenH) {
+    float scale = std::min(screenH / kReferenceHeight, screenW / kReferenceWidth);
+    return scale > 0 ? scale : 1.0f;
+}
+
 UiLayout layoutOf(const GameObject& obj, float screenW, float screenH) {
-    float scale = screenH / kReferenceHeight;
+    float scale = uiScale(screenW, screenH);
     const GameObject* parent = obj.parent();
     bool root = obj.getComponent<Canvas>() != nullptr || !parent;
     UiLayout base;
     if (root) {
-        base.rect = {0, 0, screenW / scale, kReferenceHeight};
+        base.rect = {0, 0, screenW / scale, screenH / scale};
         base.toScreen = {scale, -scale, 0, screenH};
         return base;
     }

@@ -1,6 +1,8 @@
 #pragma once
-// Where UI objects sit on the screen: anchors on the 1280x720 reference canvas, scaled to the
-// window's height, and the order canvases and their children are drawn and hit in.
+// Where UI objects sit on the screen: anchors on the 1280x720 reference canvas, scaled so that the
+// whole reference fits the window (by its height on wide screens, by its width on narrow and
+// portrait ones; the canvas then reaches past the reference on the longer side), and the order
+// canvases and their children are drawn and hit in.
 #include <vector>
 
 #include "engine/game_object.hpp"
@@ -24,6 +26,8 @@ struct UiLayout {
     Affine toScreen;
 };
 
+// Screen pixels per canvas unit for a window of this size.
+float uiScale(float screenW, float screenH);
 UiLayout layoutOf(const GameObject& obj, float screenW, float screenH);
 Rect screenRectOf(const UiLayout& l);
 // The live UI objects of a scene, drawing order (canvases by sorting order, then pre-order).

@@ -26,7 +26,8 @@ using engine::Vec2;
 namespace {
 
 const Color kGold = Color::rgba8(255, 214, 92);
-const Color kPanelTint{1, 1, 1, 0.92f};
+// Panels are opaque: what is behind never shows through their text.
+const Color kPanelTint{1, 1, 1, 1};
 
 std::shared_ptr<const engine::AnimatorController> countdownController() {
     auto c = std::make_shared<engine::AnimatorController>();
@@ -139,10 +140,15 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens
     percentages.push_back(&kit::text(small, "0%", 34, kGold));
     auto& h = kit::widget(s, box, name + "Hint", kit::kCentre, {0, -92}, {600, 40});
     hintOut = &kit::text(h, hint, 24, Color::rgba8(220, 220, 220));
-    GameObject& next = kit::button(s, box, "nextButton", kit::kBottom, {0, 26}, {300, 86}, a,
+    GameObject& next = kit::button(s, box, "nextButton", kit::kBottom, {130, 26}, {280, 86}, a,
                                    "icon:play", "NEXT", {});
     auto* nb = &next.addComponent<gameEndButton>();
     next.getComponent<engine::Button>()->onClick = [nb] { nb->OnClickNext(); };
+    // Back to the menu, as the pause menu's MENU goes (with its ad chance).
+    GameObject& menu = kit::button(s, box, name + "MenuButton", kit::kBottom, {-170, 26},
+                                   {220, 86}, a, "icon:exit", "MENU", {});
+    auto* mb = &menu.addComponent<PauseMenuUI>();
+    menu.getComponent<engine::Button>()->onClick = [mb] { mb->OnClickBack(); };
     root.setActive(false);
     return root;
 }
@@ -183,6 +189,7 @@ void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases&
     auto& autoP = s.requireMainCamera().addComponent<autoPause>();
     autoP.button = pb;
     autoP.resume = cm;
+    ui.escape = &autoP;
 }
 
 // The screen darkens over three seconds as the character falls asleep and clears on waking.

@@ -13,8 +13,10 @@
 #include "engine/audio.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
+#include "inventory/craft_screen.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
+#include "ui/auto_pause.hpp"
 #include "world/spawner_block.hpp"
 
 namespace game {
@@ -146,6 +148,17 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     buildFarmAnimals(s, *d, chicken);
     buildEffects(s, a, *d);
     buildChallengeUi(s, a, *d, ui);
+    // Escape (Back) closes an open crafting panel before it pauses.
+    if (ui.escape)
+        if (auto* craft = ui.hud->getComponent<craftScreen>()) {
+            engine::Ref<craftScreen> ref = craft;
+            ui.escape->closers.push_back([ref] {
+                craftScreen* c = ref;
+                if (!c || !c->isOpen()) return false;
+                c->close();
+                return true;
+            });
+        }
     // The generator goes last so that everything it reads exists.
     s.create("SpawnerBlock").addComponent<SpawnerBlock>();
 }

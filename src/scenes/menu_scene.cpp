@@ -10,6 +10,7 @@
 #include "scenes/character_look.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/scene_kit.hpp"
+#include "ui/auto_pause.hpp"
 #include "ui/left_right_ui.hpp"
 #include "ui/menu_button_ui.hpp"
 #include "ui/select_menu_ui.hpp"
@@ -115,7 +116,11 @@ GameObject& howToPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a
 }
 
 GameObject& newGamePanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
-    GameObject& panel = kit::widget(s, canvas, "newGameSure", kit::kCentre, {0, 0}, {700, 320});
+    // A dialog: the shade over the whole menu takes every tap outside the panel.
+    GameObject& shade = kit::stretch(s, canvas, "newGameSure");
+    kit::image(shade, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.7f});
+    GameObject& panel =
+        kit::widget(s, shade, "newGameSurePanel", kit::kCentre, {0, 0}, {700, 320});
     kit::image(panel, kit::sprite(a, "ui:panel"), Color::white(), true);
     auto& q = kit::widget(s, panel, "newGameQuestion", kit::kTop, {0, -30}, {640, 140});
     kit::text(q, "Start a new game?\nYour colour and house counter are reset.", 32);
@@ -126,9 +131,10 @@ GameObject& newGamePanel(engine::Scene& s, GameObject& canvas, const GameAssets&
     GameObject& no = kit::button(s, panel, "noButton", kit::kBottomRight, {-50, 36}, {260, 88}, a,
                                  "icon:close", "NO", {});
     auto* noUi = &no.addComponent<menuButtonUI>();
+    noUi->newGameSure = &shade;
     no.getComponent<engine::Button>()->onClick = [noUi] { noUi->onClickNo(); };
-    panel.setActive(false);
-    return panel;
+    shade.setActive(false);
+    return shade;
 }
 
 // The promotion panel, under the builder choice: a strip that stays hidden until a picture has
@@ -140,7 +146,7 @@ void promotionPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
         kit::widget(s, canvas, "promoPanel", kit::kBottomRight, {-50, 8}, {420, 84});
     // Made first among the panel's parts, so the rest is drawn over it.
     GameObject& bg = kit::widget(s, panel, "promoBg", kit::kCentre, {0, 0}, {420, 84});
-    kit::image(bg, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.95f}, true).raycastTarget = false;
+    kit::image(bg, kit::sprite(a, "ui:panel"), Color::white(), true).raycastTarget = false;
     bg.setActive(false);
 
     GameObject& picture = kit::widget(s, panel, "promoPicture", kit::kLeft, {10, 0}, {150, 68});
@@ -195,7 +201,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     kit::text(title, "BLOCKHOUSE", 92, kGold);
 
     auto& counter = kit::widget(s, ui, "averageHouse", kit::kTopLeft, {24, -24}, {230, 70});
-    kit::image(counter, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.92f}, true).raycastTarget = false;
+    kit::image(counter, kit::sprite(a, "ui:panel"), Color::white(), true).raycastTarget = false;
     auto& icon = kit::widget(s, counter, "houseIcon", kit::kLeft, {20, 0}, {44, 44});
     kit::image(icon, kit::sprite(a, "icon:house")).raycastTarget = false;
     auto& label = kit::widget(s, counter, "averageHouseText", kit::kRight, {-20, 0}, {150, 60});
@@ -237,7 +243,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
 
     // Character choice on the right.
     GameObject& choice = kit::widget(s, ui, "characterChoice", kit::kRight, {-50, -40}, {560, 440});
-    kit::image(choice, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.9f}, true);
+    kit::image(choice, kit::sprite(a, "ui:panel"), Color::white(), true);
     auto& pick = kit::widget(s, choice, "chooseTitle", kit::kTop, {0, -16}, {500, 50});
     kit::text(pick, "CHOOSE YOUR BUILDER", 30, kGold);
     std::vector<GameObject*> buttons;
@@ -292,6 +298,18 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     // Panels go last so that they cover the buttons.
     howTo.setAsLastSibling();
     sure.setAsLastSibling();
+    // Escape (Back) closes the topmost open panel.
+    auto& escape = ui.addComponent<escapeClosesPanels>();
+    auto closer = [](GameObject* panel) {
+        engine::ObjectRef ref = panel;
+        return [ref] {
+            engine::GameObject* p = ref;
+            if (!p || !p->activeSelf()) return false;
+            p->setActive(false);
+            return true;
+        };
+    };
+    escape.closers = {closer(&sure), closer(&howTo)};
 }
 
 }  // namespace game

@@ -9,11 +9,14 @@ class display;
 struct Material;
 
 // Canvases of the game scene, drawn in this order.
+class autoPause;
+
 struct GameCanvases {
     engine::GameObject* hud = nullptr;        // controls: joystick, bars, action buttons
     engine::GameObject* inventory = nullptr;  // long inventory, chest and crafting panels
     engine::GameObject* screens = nullptr;    // countdown, end screens, pause
     engine::GameObject* overlay = nullptr;    // message banner, moving-item marker
+    autoPause* escape = nullptr;              // Escape's handler, once the pause is built
 };
 
 // The three characters ("stick"), the joystick, the jump button and the inventory slots.

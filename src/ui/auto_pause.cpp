@@ -5,6 +5,12 @@
 
 namespace game {
 
+bool closeTopmost(const PanelClosers& closers) {
+    for (const auto& close : closers)
+        if (close && close()) return true;
+    return false;
+}
+
 bool autoPause::playing() const {
     display* d = display::of(scene());
     if (!d || d->finished || engine().time.timeScale == 0.0f) return false;
@@ -23,10 +29,16 @@ void autoPause::update() {
     bool typed = typedLastFrame_;
     typedLastFrame_ = engine().keyboard.active();
     if (!engine::pressed(raw, engine::Key::Escape) || typed || typedLastFrame_) return;
+    if (playing() && closeTopmost(closers)) return;
     if (playing())
         button->pauseGame();
     else if (resume && resume->gameObject().live())
         resume->OnClickContinue();
+}
+
+void escapeClosesPanels::update() {
+    bool typed = engine().keyboard.active();
+    if (engine().input.keyPressed(engine::Key::Escape) && !typed) closeTopmost(closers);
 }
 
 }  // namespace game

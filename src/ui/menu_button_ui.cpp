@@ -47,7 +47,11 @@ void menuButtonUI::onClickYes() {
 }
 
 void menuButtonUI::onClickNo() {
-    if (auto* p = gameObject().parent()) p->setActive(false);
+    if (newGameSure) {
+        newGameSure->setActive(false);
+    } else if (auto* p = gameObject().parent()) {
+        p->setActive(false);
+    }
 }
 
 void menuButtonUI::showNewGameSure() {

@@ -64,6 +64,22 @@ TEST_F(RenderTest, CameraMapsBetweenScreenAndWorld) {
     EXPECT_FLOAT_EQ(back.y, 288);
 }
 
+TEST_F(RenderTest, NarrowScreensKeepTheWideViewsWidth) {
+    build([](Scene&) {});
+    // Size 5 is a view 10 high on 16:9 and wider; narrower screens keep its width of 160/9.
+    struct Case {
+        int w, h;
+        float ppu;
+    };
+    for (Case c : {Case{1280, 720, 72}, Case{2400, 1080, 108}, Case{960, 720, 54},
+                   Case{720, 1280, 40.5f}}) {
+        h.backend.windowWidth = c.w;
+        h.backend.windowHeight = c.h;
+        h.frames(1);
+        EXPECT_FLOAT_EQ(camera->pixelsPerWorldUnit(), c.ppu) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(RenderTest, SortOrderFirstThenFartherZFirst) {
     build([&](Scene& s) {
         sprite(s, 0, {0, 0, 0}, 1);

@@ -148,6 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {100, -50},
                    {200, 100},
                    {960, 540, 300, 150}},
+        // Narrower than 16:9 the reference is fitted by its width: 960 wide is 0.75 pixels a
+        // unit, and the canvas is 960 units tall.
+        AnchorCase{"bottom_left_4_3", 960, 720, kBottomLeft, kBottomLeft, {60, 60}, {100, 100},
+                   {7.5f, 637.5f, 75, 75}},
+        AnchorCase{"top_right_portrait", 720, 1280, kTopRight, kTopRight, {-60, -60},
+                   {100, 100}, {658.125f, 5.625f, 56.25f, 56.25f}},
+        AnchorCase{"stretch_portrait", 720, 1280, kBottomLeft, kTopRight, {0, 0}, {0, 0},
+                   {0, 0, 720, 1280}},
         // Stretched over the whole canvas, then with a margin.
         AnchorCase{
             "stretch_wide", 1600, 720, kBottomLeft, kTopRight, {0, 0}, {0, 0}, {0, 0, 1600, 720}},

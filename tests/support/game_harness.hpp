@@ -143,6 +143,11 @@ class GameHarness {
         assets_.promoTextIos = ios;
     }
     void http(std::shared_ptr<engine::HttpClient> client) { engine_->setHttpClient(std::move(client)); }
+    // A key pressed (and let go) in the next frame.
+    void key(engine::Key k) {
+        pendingKeys_.push_back(k);
+        engine_->frame();
+    }
     // The window size from the next frame on (the headless screen is 1280x720 otherwise).
     void screenSize(int w, int h) {
         screenW_ = w;
@@ -169,6 +174,11 @@ class GameHarness {
                 f.windowWidth = screenW_;
                 f.windowHeight = screenH_;
             }
+            for (engine::Key k : pendingKeys_) {
+                f.keys[static_cast<int>(k)] = true;
+                f.keysPressed[static_cast<int>(k)] = true;
+            }
+            pendingKeys_.clear();
             for (auto& t : pendingTouches_) f.touches.push_back(t);
             if (holding_) f.touches.push_back(held_);
             pendingTouches_.clear();
@@ -190,6 +200,7 @@ class GameHarness {
     engine::RawTouch held_{};
     bool holding_ = false;
     int screenW_ = 0, screenH_ = 0;
+    std::vector<engine::Key> pendingKeys_;
     std::string platform_;
 };
 

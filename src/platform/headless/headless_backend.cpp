@@ -4,14 +4,17 @@
 
 namespace platform {
 
-HeadlessBackend::HeadlessBackend(const engine::SpriteAtlas& atlas, int fps)
-    : atlas_(atlas), frameSeconds_(1.0 / (fps > 0 ? fps : 60)) {}
+HeadlessBackend::HeadlessBackend(const engine::SpriteAtlas& atlas, int fps, int width, int height)
+    : atlas_(atlas),
+      frameSeconds_(1.0 / (fps > 0 ? fps : 60)),
+      width_(width > 0 ? width : kWidth),
+      height_(height > 0 ? height : kHeight) {}
 
 HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::pollInput(engine::InputFrame& frame) {
-    frame.windowWidth = kWidth;
-    frame.windowHeight = kHeight;
+    frame.windowWidth = width_;
+    frame.windowHeight = height_;
 }
 
 bool HeadlessBackend::openUrl(const std::string& url) {

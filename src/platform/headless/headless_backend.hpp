@@ -17,7 +17,8 @@ class HeadlessBackend : public engine::Backend {
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 720;
 
-    HeadlessBackend(const engine::SpriteAtlas& atlas, int fps);
+    // The screen is width x height (0: kWidth x kHeight).
+    HeadlessBackend(const engine::SpriteAtlas& atlas, int fps, int width = 0, int height = 0);
     ~HeadlessBackend() override;
 
     void pollInput(engine::InputFrame& frame) override;
@@ -34,6 +35,8 @@ class HeadlessBackend : public engine::Backend {
   private:
     const engine::SpriteAtlas& atlas_;
     double frameSeconds_;
+    int width_;
+    int height_;
     std::unique_ptr<OffscreenRenderer> offscreen_;  // made on the first screenshot
 };
 

@@ -61,11 +61,13 @@ float axis(Sint16 value) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(const engine::SpriteAtlas& atlas, std::string title)
+SdlBackend::SdlBackend(const engine::SpriteAtlas& atlas, std::string title, int width,
+                       int height)
     : atlas_(atlas), video_(videoSubsystems()) {
     if (!video_.ok()) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kWindowWidth, kWindowHeight,
+                                   width > 0 ? width : kWindowWidth,
+                                   height > 0 ? height : kWindowHeight,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));

@@ -25,7 +25,8 @@ class SdlBackend : public engine::Backend {
     static constexpr float kStickDeadZone = 0.2f;
 
     // Throws std::runtime_error when no window or renderer can be made.
-    SdlBackend(const engine::SpriteAtlas& atlas, std::string title);
+    // A window of width x height (0: the default 1280x720), resizable.
+    SdlBackend(const engine::SpriteAtlas& atlas, std::string title, int width = 0, int height = 0);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
