@@ -27,6 +27,10 @@ class AdSdk {
     virtual void loadBanner(AdHandle h) = 0;
     virtual void showBanner(AdHandle h) = 0;
     virtual void hideBanner(AdHandle h) = 0;
+    // A banner is on the screen now (the top strip), so the game keeps its top clear.
+    virtual bool bannerShowing() const { return false; }
+    // The banner's height in canvas units of the 1280x720 reference while it shows.
+    static constexpr float kBannerHeight = 72;
     // The most recent calls (the oldest half goes once 4096 are kept), for tests and dumps.
     const std::vector<AdCall>& calls() const { return calls_; }
     static constexpr std::size_t kMaxRecorded = 4096;

@@ -122,7 +122,7 @@ void SimulatedAdSdk::showBanner(AdHandle h) {
     GameObject* root = &overlay("bannerAd", kBannerOrder);
     bannerView_ = root;
     engine::Scene& s = engine_.overlay();
-    auto& strip = uiChild(s, *root, "bannerAdStrip", {0.5f, 1}, {0, 0}, {640, 72});
+    auto& strip = uiChild(s, *root, "bannerAdStrip", {0.5f, 1}, {0, 0}, {640, kBannerHeight});
     strip.addComponent<engine::Image>(engine_.sprite("ui:white"), Color::rgba8(250, 250, 245, 245));
     auto& label = uiChild(s, strip, "bannerAdText", {0.5f, 0.5f}, {0, 0}, {620, 60});
     auto& t = label.addComponent<engine::Text>("Ad  |  Your banner here", 28);

@@ -29,7 +29,7 @@ class SimulatedAdSdk : public AdSdk {
     // The automation's answer for loads: on, off, or the normal delay (nullopt).
     void forceLoaded(std::optional<bool> on) { forced_ = on; }
     bool interstitialShowing() const;
-    bool bannerShowing() const;
+    bool bannerShowing() const override;
     void closeInterstitial();
 
   private:

@@ -9,7 +9,11 @@
 
 namespace game {
 
-// Depth is 0 but where a kind keeps its own (a fence post behind its rails).
+// How lit a block is at height y: full light down to the soil, then darker with every row deeper,
+// to half at the bottom of the world, so that the underground reads as deep.
+float depthShade(float y);
+
+// Blocks are shaded by depthShade as they are placed. Depth is 0 but where a kind keeps its own (a fence post behind its rails).
 // prepare, when given, sees the copy before it becomes live (a chest emptied, stairs turned), so
 // that its awake and its physics start from the finished block.
 engine::GameObject& placeWorldBlock(engine::Scene& scene, const engine::GameObject& tmpl,

@@ -30,7 +30,7 @@ namespace {
 constexpr int kGrowthStages = 4;
 constexpr float kSignTextSize = 0.42f;  // world units: 20 characters span about three cells
 constexpr float kSignTextLift = 0.25f;  // on the board, above the post
-constexpr int kSignTextOrder = 12;      // over blocks and plants
+constexpr int kSignTextOrder = 30;      // over blocks, plants and the character
 
 // The crop's pictures: entry 0 the seedling (also the planted crop's own picture), entry 1 the
 // ripe crop, then the two stages between them.

@@ -13,6 +13,7 @@
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 #include "ui/auto_pause.hpp"
+#include "ui/below_banner.hpp"
 #include "ui/game_end_button.hpp"
 #include "ui/pause_button.hpp"
 #include "ui/pause_menu_ui.hpp"
@@ -67,6 +68,7 @@ void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObje
     auto* bp = &b;
     kit::button(s, clock, "doneButton", kit::kRight, {-10, 0}, {66, 60}, a, "icon:done", "",
                 [bp] { bp->OnClickDone(); });
+    clock.addComponent<belowBanner>();
     clock.setActive(false);
 }
 
@@ -82,6 +84,7 @@ void buildHealthPanel(engine::Scene& s, const GameAssets& a, display& d, GameObj
     kit::image(bar, kit::sprite(a, "ui:white"), Color::rgba8(226, 54, 54)).raycastTarget = false;
     for (GameObject* c : d.characters)
         if (auto* st = c->getComponent<stick>()) st->healthBar = &bar;
+    health.addComponent<belowBanner>();
     health.setActive(false);
 }
 
@@ -224,8 +227,9 @@ void buildSleepFade(engine::Scene& s, const GameAssets& a, display& d, GameObjec
 
 void buildCountdown(engine::Scene& s, GameObject& screens) {
     GameObject& panelObj = kit::stretch(s, screens, "countdown");
-    auto& number = kit::widget(s, panelObj, "countingNumber", kit::kCentre, {0, 60}, {400, 260});
-    kit::text(number, "3", 200, kGold);
+    // Above the character (the camera keeps it at the middle of the screen), not over it.
+    auto& number = kit::widget(s, panelObj, "countingNumber", kit::kCentre, {0, 190}, {400, 200});
+    kit::text(number, "3", 170, kGold);
     number.addComponent<engine::Animator>().controller = countdownController();
     number.addComponent<CountingNumber>();
 }

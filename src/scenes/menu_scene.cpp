@@ -197,7 +197,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     backdrop(s, a);
 
     GameObject& ui = kit::canvas(s, "MenuCanvas");
-    auto& title = kit::widget(s, ui, "title", kit::kTop, {0, -24}, {900, 120});
+    auto& title = kit::widget(s, ui, "title", kit::kTop, {0, -24}, {720, 120});
     kit::text(title, "BLOCKHOUSE", 92, kGold);
 
     auto& counter = kit::widget(s, ui, "averageHouse", kit::kTopLeft, {24, -24}, {230, 70});
