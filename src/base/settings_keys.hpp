@@ -9,12 +9,14 @@ namespace game::keys {
 inline constexpr const char* houseCompleted = "houseCompleted";        // int, 0
 inline constexpr const char* houseCompletedMax = "houseCompletedMax";  // int, 0
 inline constexpr const char* globalSound = "globalSound";              // int, 1: sound on
+inline constexpr const char* globalMusic = "globalMusic";              // int, 1: music on
 inline constexpr const char* globalSelected = "globalSelected";        // int, 1: character 1..3
 inline constexpr const char* stickColor = "stickColor";                // int, 1: colour 1..4
 inline constexpr const char* loadGame = "loadGame";                    // int, 0
 inline constexpr const char* save1 = "save1";                          // string, ""
 
 inline constexpr int kDefaultSound = 1;
+inline constexpr int kDefaultMusic = 1;
 inline constexpr int kDefaultSelected = 1;
 inline constexpr int kDefaultColor = 1;
 inline constexpr int kColours = 4;  // "stickColor" 1..4

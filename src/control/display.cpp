@@ -67,8 +67,9 @@ void display::start() {
     cam.setPosition(engine::Vec3{p.x, y, cam.position().z});
     if (auto* follow = cam.getComponent<cameraFollow>()) follow->player = selectedCharacter;
     globalItemSelected = 0;
-    // The background tune follows the sound setting like the effects do.
-    if (aSource.size() > 1 && aSource[1]->clip && globalSound) aSource[1]->Play();
+    // The background tune has its own switch; the sound setting is the effects'.
+    const bool music = engine().settings.getInt(keys::globalMusic, keys::kDefaultMusic) == 1;
+    if (aSource.size() > 1 && aSource[1]->clip && music) aSource[1]->Play();
 }
 
 void display::update() {

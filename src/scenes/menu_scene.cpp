@@ -292,6 +292,15 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     toggle->onSprite = kit::sprite(a, "icon:soundOn");
     toggle->offSprite = kit::sprite(a, "icon:soundOff");
     sound.getComponent<engine::Button>()->onClick = [toggle] { toggle->onClickToggle(); };
+    // Music beside it, switched on its own.
+    GameObject& music = kit::button(s, ui, "musicToggle", kit::kTopRight, {-120, -24}, {84, 84},
+                                    a, "", "\u266A", {});
+    auto* musicToggle = &music.addComponent<soundToggleUI>();
+    musicToggle->key = keys::globalMusic;
+    musicToggle->label = music.findChild("musicToggleLabel");
+    music.getComponent<engine::Button>()->onClick = [musicToggle] {
+        musicToggle->onClickToggle();
+    };
 
     promotionPanel(s, ui, a);
 

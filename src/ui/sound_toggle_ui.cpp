@@ -7,16 +7,19 @@
 namespace game {
 
 void soundToggleUI::onClickToggle() {
-    bool on = engine().settings.getInt(keys::globalSound, keys::kDefaultSound) == 1;
-    engine().settings.setInt(keys::globalSound, on ? 0 : 1);
+    bool on = engine().settings.getInt(key, 1) == 1;
+    engine().settings.setInt(key, on ? 0 : 1);
     refresh();
 }
 
 void soundToggleUI::refresh() {
-    bool on = engine().settings.getInt(keys::globalSound, keys::kDefaultSound) == 1;
+    bool on = engine().settings.getInt(key, 1) == 1;
     if (icon)
         if (auto* img = icon->getComponent<engine::Image>())
             img->sprite = on ? onSprite : offSprite;
+    if (label)
+        if (auto* t = label->getComponent<engine::Text>())
+            t->color = on ? engine::Color::white() : engine::Color{0.35f, 0.35f, 0.38f, 1};
 }
 
 }  // namespace game
