@@ -8,6 +8,7 @@ namespace {
 constexpr Color kShade{0, 0, 0, 0.45f};
 constexpr Color kPaper{0.96f, 0.94f, 0.88f, 1};
 constexpr Color kInk{0.1f, 0.08f, 0.05f, 1};
+constexpr Color kPromptInk{0.1f, 0.08f, 0.05f, 0.4f};
 
 GameObject& box(Scene& s, std::string name, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax,
                 Vec2 pivot, Vec2 pos, Vec2 size) {
@@ -33,6 +34,13 @@ GameObject& KeyboardField::build(Scene& s) {
     GameObject& field =
         box(s, "keyboardStrip", shade, {0.15f, 1}, {0.85f, 1}, {0.5f, 1}, {0, -86}, {0, 70});
     field.addComponent<Image>(kNoSprite, kPaper).raycastTarget = false;
+    // The prompt sits where the text will, a caret's width on, so the caret blinks before it.
+    GameObject& hintText =
+        box(s, "keyboardPrompt", field, {0, 0}, {1, 1}, {0.5f, 0.5f}, {14, 0}, {-60, 0});
+    auto& p = hintText.addComponent<Text>("", kFontSize);
+    p.align = TextAlign::Left;
+    p.color = kPromptInk;
+    p.outline = false;
     GameObject& text = box(s, "keyboardText", field, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-32, 0});
     auto& t = text.addComponent<Text>("", kFontSize);
     t.align = TextAlign::Left;
@@ -43,6 +51,7 @@ GameObject& KeyboardField::build(Scene& s) {
     hint.addComponent<Text>("Enter: done     Esc: cancel", 26);
     auto& f = root.addComponent<KeyboardField>();
     f.typed = t;
+    f.prompt = p;
     f.update();
     return root;
 }
@@ -55,6 +64,7 @@ void KeyboardField::update() {
     }
     if (Text* t = typed.get())
         t->text = e.keyboard.text() + ((e.time.frameCount / kBlinkFrames) % 2 == 0 ? "|" : " ");
+    if (Text* p = prompt.get()) p->text = e.keyboard.text().empty() ? e.keyboard.prompt() : "";
 }
 
 }  // namespace engine

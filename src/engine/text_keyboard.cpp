@@ -4,9 +4,10 @@
 
 namespace engine {
 
-void TextKeyboard::open(const std::string& text, int characterLimit) {
+void TextKeyboard::open(const std::string& text, int characterLimit, std::string prompt) {
     text_ = utf8::sanitize(text);
     limit_ = characterLimit;
+    prompt_ = utf8::sanitize(prompt);
     active_ = true;
     status_ = KeyboardStatus::Visible;
 }

@@ -8,12 +8,14 @@ enum class KeyboardStatus { Visible, Done, Canceled, LostFocus };
 
 class TextKeyboard {
   public:
-    void open(const std::string& text, int characterLimit = 0);
+    // prompt: what the field says while nothing is typed (e.g. "Write on the sign").
+    void open(const std::string& text, int characterLimit = 0, std::string prompt = {});
     void hide();
     bool active() const { return active_; }
     KeyboardStatus status() const { return status_; }
     const std::string& text() const { return text_; }
     int characterLimit() const { return limit_; }
+    const std::string& prompt() const { return prompt_; }
 
     // Input while open.
     void type(const std::string& utf8);
@@ -27,6 +29,7 @@ class TextKeyboard {
     KeyboardStatus status_ = KeyboardStatus::Done;
     std::string text_;
     int limit_ = 0;
+    std::string prompt_;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ void sign::openKeyboard(engine::TextKeyboard& keyboard) {
         sign* other = o->getComponent<sign>();
         if (other && other != this && other->key == &keyboard) other->keepTypedLine();
     }
-    keyboard.open(text, kMaxCharacters);
+    keyboard.open(text, kMaxCharacters, "Write on the sign");
     key = &keyboard;
 }
 

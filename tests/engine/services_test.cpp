@@ -386,5 +386,29 @@ TEST(TextKeyboard, ItsFieldShowsTheTextOverTheSceneWhileOpenAndScalesWithTheWind
     EXPECT_EQ(fieldText(), nullptr);
 }
 
+TEST(TextKeyboard, ItsFieldShowsThePromptOnlyWhileNothingIsTyped) {
+    EngineHarness h;
+    h.load([](engine::Scene&) {});
+    auto shows = [&](const std::string& text) {
+        for (const auto& c : h.engine.buildDrawList().cmds)
+            if (c.kind == engine::DrawKind::Text && c.text == text) return true;
+        return false;
+    };
+    h.engine.keyboard.open("", 10, "Write here");
+    h.frames(1);
+    EXPECT_TRUE(shows("Write here"));
+    h.backend.onPoll = [](engine::InputFrame& f) { f.text = "a"; };
+    h.frames(1);
+    h.backend.onPoll = nullptr;
+    EXPECT_EQ(h.engine.keyboard.text(), "a");
+    EXPECT_FALSE(shows("Write here"));
+    // Without a prompt nothing stands in for the text.
+    h.engine.keyboard.submit();
+    h.frames(1);
+    h.engine.keyboard.open("", 10);
+    h.frames(1);
+    EXPECT_FALSE(shows("Write here"));
+}
+
 }  // namespace
 }  // namespace enginetest
