@@ -27,6 +27,7 @@
 #include "platform/headless/headless_backend.hpp"
 #include "platform/sdl/picture_decoder.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "platform/sdl/text_measurer.hpp"
 #include "scenes/scenes.hpp"
 
 namespace app {
@@ -155,6 +156,7 @@ int run(const Options& o) {
     // A headless run stays off the network unless it is pointed at an address.
     if (!o.headless || o.promoUrl) engine.setHttpClient(std::make_shared<platform::CurlHttpClient>());
     engine.setPictureDecoder(std::make_shared<platform::SdlPictureDecoder>());
+    engine.setTextMeasurer(std::make_shared<platform::TtfTextMeasurer>());
     game::GameAssets assets{atlas, sounds};
     if (o.promoUrl) assets.promoTextAndroid = assets.promoTextIos = *o.promoUrl;
     game::registerScenes(engine, assets);

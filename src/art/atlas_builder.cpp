@@ -29,9 +29,14 @@ void blitExtruded(engine::SpriteAtlas& atlas, const Canvas& image, int ox, int o
 
 // People are drawn on a coarser grid than blocks: the game shows its characters at about
 // half scale, and at 6.25 pixels a unit they stand a little under two cells tall.
+// Backdrop strips are wide pictures the scene scales up: at 64 pixels a unit a strip is 4 units
+// wide at scale 1, so the largest sprite (which bounds what the engine looks at when it culls)
+// stays a block-sized one.
 static float pixelsPerUnit(const std::string& name) {
     constexpr float kPeople = 6.25f;
+    constexpr float kBackdrop = 64.0f;
     if (name.rfind("character", 0) == 0 || name.rfind("zombie:", 0) == 0) return kPeople;
+    if (name.rfind("bg:", 0) == 0) return kBackdrop;
     return 0.0f;
 }
 

@@ -1,4 +1,5 @@
-// The sky gradient, sun, moon, clouds and the explosion frames.
+// The sky gradient, sun, moon, clouds, the hills far behind the world, and the small effects
+// drawn over it: the explosion frames, a soft shadow, confetti and sparks.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -156,6 +157,196 @@ Canvas explosion(int frame) {
     return c;
 }
 
+// ---- Hills behind the world. ----
+// Both strips repeat every kHillPeriod columns and are one column wider, so the first and last
+// columns are the same picture: laid side by side the seam is a doubled column on a valley floor.
+// Colours are pale and hazy next to the blocks, which must stay the clearest thing on screen.
+
+constexpr int kHillWidth = 256;
+constexpr int kHillHeight = 96;
+constexpr int kHillPeriod = kHillWidth - 1;
+
+// A sine with a whole number of cycles over the period.
+float cycles(int x, int count, float phase) {
+    x = ((x % kHillPeriod) + kHillPeriod) % kHillPeriod;
+    return std::sin(6.2831853f * static_cast<float>(count) * static_cast<float>(x) /
+                        static_cast<float>(kHillPeriod) +
+                    phase);
+}
+
+// Noise that repeats with the period: 255 = 5 x 51 = 15 x 17.
+float periodicNoise(int x, int y, int cell, std::uint32_t seed) {
+    return valueNoise(static_cast<float>(x % kHillPeriod), static_cast<float>(y),
+                      static_cast<float>(cell), seed, kHillPeriod / cell);
+}
+
+// Signed distance along the strip from a centre, the short way round.
+float stripOffset(int x, float centre) {
+    float d = static_cast<float>(x % kHillPeriod) - centre;
+    if (d > kHillPeriod / 2.0f) d -= kHillPeriod;
+    if (d < -kHillPeriod / 2.0f) d += kHillPeriod;
+    return d;
+}
+
+Canvas farMountains() {
+    struct Peak {
+        float centre, halfWidth, height;
+    };
+    // Tallest first: they stand at the back. The two highest and one more wear snow; every foot
+    // stops short of the seam, where only the low range runs.
+    static constexpr std::array<Peak, 5> kPeaks{
+        {{130, 46, 84}, {212, 38, 76}, {44, 36, 68}, {174, 30, 58}, {90, 30, 52}}};
+    constexpr float kSnowLine = 62;
+    constexpr Argb kLit = hex(0xA4B6D4), kMid = hex(0x8C9FC2), kShadow = hex(0x7588AE);
+    constexpr Argb kSnowLit = hex(0xEEF2F8), kSnowShadow = hex(0xC6D0E2);
+    constexpr Argb kHaze = hex(0xBCCCE2);
+
+    Canvas c(kHillWidth, kHillHeight);
+    auto put = [&](int x, int y, Argb col) {
+        // Valleys fill with haze towards the bottom of the strip.
+        float height = static_cast<float>(kHillHeight - y);
+        float haze = std::clamp((26 - height) / 26.0f, 0.0f, 1.0f) * 0.55f;
+        c.set(x, y, mix(col, kHaze, haze));
+    };
+    auto roughness = [](int x, std::uint32_t seed) {
+        return (periodicNoise(x, 0, 5, seed) - 0.5f) * 4 +
+               (periodicNoise(x, 0, 3, seed + 1) - 0.5f) * 2;
+    };
+    // The low range behind everything: gentle, never taller than a third of the strip.
+    for (int x = 0; x < kHillWidth; ++x) {
+        float ridge = 26 + 4 * cycles(x, 3, 0.7f) + 3 * cycles(x, 7, 2.1f) + roughness(x, 30);
+        int top = kHillHeight - static_cast<int>(std::lround(ridge));
+        for (int y = top; y < kHillHeight; ++y)
+            put(x, y,
+                y == top                                 ? mix(kMid, kHaze, 0.5f)
+                : rand01(x % kHillPeriod, y, 35) < 0.08f ? kShadow
+                                                         : kMid);
+    }
+    for (std::size_t i = 0; i < kPeaks.size(); ++i) {
+        const Peak& p = kPeaks[i];
+        auto seed = static_cast<std::uint32_t>(40 + 4 * i);
+        for (int x = 0; x < kHillWidth; ++x) {
+            float off = stripOffset(x, p.centre);
+            float d = std::fabs(off) / p.halfWidth;
+            if (d >= 1) continue;
+            // Steep near the summit, easing into a long foot that tapers away to nothing.
+            float ridge = p.height * (1 - d) * (1 - 0.35f * d) + 36 * d * (1 - d) +
+                          roughness(x, seed) * (1 - d);
+            int top = std::max(1, kHillHeight - static_cast<int>(std::lround(ridge)));
+            float snowFoot = kSnowLine - periodicNoise(x, 0, 3, seed + 2) * 10;
+            for (int y = top; y < kHillHeight; ++y) {
+                float height = static_cast<float>(kHillHeight - y);
+                // The light comes from the upper left: the face left of the ridge line is lit.
+                // The line wanders as it runs down and leans away from the light.
+                float ridgeLine =
+                    (periodicNoise(x, y, 5, seed + 3) - 0.5f) * 5 + (p.height - height) * 0.12f;
+                bool lit = off < ridgeLine;
+                Argb col = lit ? kLit : kShadow;
+                if (p.height > kSnowLine && height > snowFoot)
+                    col = lit ? kSnowLit : kSnowShadow;
+                else if (y == top)
+                    col = mix(col, kHaze, 0.45f);  // a rim against the sky
+                put(x, y, col);
+            }
+        }
+    }
+    return c;
+}
+
+Canvas nearHills() {
+    constexpr Argb kBackLit = hex(0xA4C49C), kBack = hex(0x8CB08A), kBackShadow = hex(0x7C9F80);
+    constexpr Argb kFrontLit = hex(0x9EC582), kFront = hex(0x82AD6A), kFrontShadow = hex(0x719A60);
+    constexpr Argb kTree = hex(0x6A9470), kTreeLit = hex(0x82AA84);
+
+    auto backRidge = [](int x) {
+        return 54 + 9 * cycles(x, 2, 0.6f) + 5 * cycles(x, 5, 1.3f) + 1.5f * cycles(x, 9, 0.2f);
+    };
+    auto frontRidge = [](int x) {
+        return 30 + 9 * cycles(x, 3, 2.1f) + 4 * cycles(x, 5, 0.3f) + 1.5f * cycles(x, 8, 1.0f);
+    };
+    // One rolling row: light from the upper left falls on the slopes that rise to the right, and
+    // fades with depth below the crest, so the bands follow the ground's shape.
+    auto paintRow = [](Canvas& c, const auto& ridgeAt, Argb lit, Argb base, Argb shadow,
+                       std::uint32_t seed) {
+        for (int x = 0; x < kHillWidth; ++x) {
+            float ridge = ridgeAt(x);
+            float slope = std::tanh((ridgeAt(x + 2) - ridgeAt(x - 2)) * 0.6f);
+            int top = kHillHeight - static_cast<int>(std::lround(ridge));
+            for (int y = top; y < kHillHeight; ++y) {
+                auto depth = static_cast<float>(y - top);
+                float light = slope * std::exp(-depth / 9.0f) +
+                              (rand01(x % kHillPeriod, y, seed) - 0.5f) * 0.16f;
+                Argb col = light > 0.4f ? lit : light < -0.35f ? shadow : base;
+                if (y == top) col = slope > -0.5f ? lit : base;  // sunlit grass on the crest
+                if (y > top + 1 && rand01(x % kHillPeriod, y, seed + 1) < 0.05f) col = shadow;
+                c.set(x, y, col);
+            }
+        }
+    };
+
+    Canvas c(kHillWidth, kHillHeight);
+    paintRow(c, backRidge, kBackLit, kBack, kBackShadow, 41);
+    // A few round trees on the far row.
+    static constexpr std::array<int, 6> kTrees{30, 37, 112, 176, 183, 226};
+    for (int tx : kTrees) {
+        float ground = static_cast<float>(kHillHeight) - backRidge(tx);
+        for (int copy : {-kHillPeriod, 0, kHillPeriod}) {  // one crossing the seam shows twice
+            float cx = static_cast<float>(tx + copy) + 0.5f;
+            c.fillEllipse(cx, ground - 2.5f, 3.2f, 4.2f, kTree);
+            c.fillEllipse(cx - 1.0f, ground - 3.5f, 1.6f, 2.0f, kTreeLit);
+        }
+    }
+    // Where a crown overhangs a slope, its shade reaches down to the grass.
+    for (int x = 0; x < kHillWidth; ++x) {
+        bool crown = false;
+        for (int y = 0; y < kHillHeight; ++y) {
+            Argb here = c.at(x, y);
+            bool ground = here != kTree && here != kTreeLit && alphaOf(here) != 0;
+            if (ground) break;
+            if (alphaOf(here) != 0)
+                crown = true;
+            else if (crown)
+                c.set(x, y, kTree);
+        }
+    }
+    // The nearer row, greener and a little brighter.
+    paintRow(c, frontRidge, kFrontLit, kFront, kFrontShadow, 42);
+    return c;
+}
+
+// ---- Small effects. ----
+
+// The character's shadow on the ground: black, darkest in the middle, gone at the rim.
+Canvas groundShadow() {
+    constexpr int kW = 32, kH = 8;
+    Canvas c(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            float nx = (static_cast<float>(x) + 0.5f - kW / 2.0f) / (kW / 2.0f);
+            float ny = (static_cast<float>(y) + 0.5f - kH / 2.0f) / (kH / 2.0f);
+            float d2 = nx * nx + ny * ny;
+            if (d2 >= 1) continue;
+            int alpha = static_cast<int>(std::lround(150.0f * std::pow(1 - d2, 1.5f)));
+            c.set(x, y, argb(0, 0, 0, alpha));
+        }
+    return c;
+}
+
+// A paper scrap, tinted by the game; the lower edge a touch darker, like a fold.
+Canvas confetti() {
+    Canvas c(4, 3, hex(0xFFFFFF));
+    c.hline(0, 3, 2, hex(0xDCDCDC));
+    return c;
+}
+
+// A four-pointed twinkle: straight arms fading at their tips, a faint glow between them.
+Canvas spark() {
+    Canvas c(7, 7);
+    c.paint(0, 0, {"...o...", "...#...", "..:#:..", "o#####o", "..:#:..", "...#...", "...o..."},
+            {{'#', hex(0xFFFFFF)}, {'o', hex(0xFFFFFF, 170)}, {':', hex(0xFFFFFF, 80)}});
+    return c;
+}
+
 }  // namespace
 
 void addSkySprites(SpriteSet& out) {
@@ -166,6 +357,12 @@ void addSkySprites(SpriteSet& out) {
     for (int i = 0; i < kStarTiles; ++i) out.push_back({"stars" + std::to_string(i), stars(i)});
     for (int i = 0; i < 3; ++i) out.push_back({"cloud" + std::to_string(i), cloud(i)});
     for (int f = 0; f < 6; ++f) out.push_back({"fx:explosion" + std::to_string(f), explosion(f)});
+    // Anchored at the bottom middle: the strips stand on the horizon.
+    out.push_back({"bg:hills", farMountains(), 0.5f, 0.0f});
+    out.push_back({"bg:hillsNear", nearHills(), 0.5f, 0.0f});
+    out.push_back({"fx:shadow", groundShadow()});
+    out.push_back({"fx:confetti", confetti()});
+    out.push_back({"fx:spark", spark()});
 }
 
 }  // namespace art

@@ -1,5 +1,7 @@
 #include "art/sound_synth.hpp"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -298,6 +300,121 @@ void footsteps(SampleBuffer& out, NoiseSource& noise) {
     }
 }
 
+// ---- The interface and the challenge. ----
+
+// Musical cues are held longer than effects; a little lower peak keeps them as loud to the ear.
+constexpr float kCuePeak = 0.7f;
+
+void buttonClick(SampleBuffer& out, NoiseSource& noise) {
+    addVoice(out, pluck(Wave::Triangle, 1900, 1100, 0.03f, 0.7f), 0, noise);
+    addVoice(out, pluck(Wave::Square, 950, 700, 0.012f, 0.2f), 0, noise);
+    addVoice(out, noiseBurst(9000, 0.006f, 0.3f, 6000), 0, noise);
+}
+
+void clockTick(SampleBuffer& out, NoiseSource& noise) {
+    addVoice(out, pluck(Wave::Triangle, 3200, 2600, 0.018f, 0.6f), 0, noise);
+    addVoice(out, noiseBurst(11025, 0.008f, 0.45f, 8000), 0, noise);
+}
+
+// A clean square beep with a held middle and a short fade.
+Voice beepVoice(float hz, float gate) {
+    Voice v;
+    v.wave = Wave::Square;
+    v.from = v.to = hz;
+    v.duty = 0.5f;
+    v.attack = 0.004f;
+    v.decay = 0.04f;
+    v.sustain = 0.7f;
+    v.gate = gate;
+    v.release = 0.04f;
+    v.volume = 0.5f;
+    v.lowpassFrom = v.lowpassTo = 4000;
+    return v;
+}
+
+void beep(SampleBuffer& out, NoiseSource& noise, float hz, float gate) {
+    addVoice(out, beepVoice(hz, gate), 0, noise);
+    Voice body = beepVoice(hz, gate);  // a triangle an octave down rounds it out
+    body.wave = Wave::Triangle;
+    body.from = body.to = hz / 2;
+    body.lowpassFrom = body.lowpassTo = 0;
+    body.volume = 0.4f;
+    addVoice(out, body, 0, noise);
+}
+
+// One note of a phrase, as a square lead over a softer triangle copy.
+struct PhraseNote {
+    int midi;
+    float at, length;
+};
+
+void playLead(SampleBuffer& out, NoiseSource& noise, const PhraseNote& n, Wave wave, float duty,
+              float volume, float cutoff) {
+    Voice lead;
+    lead.wave = wave;
+    lead.from = lead.to = midiToHz(n.midi);
+    lead.duty = duty;
+    lead.attack = 0.006f;
+    lead.decay = 0.08f;
+    lead.sustain = 0.6f;
+    lead.gate = n.length * 0.85f;
+    lead.release = std::min(0.25f, n.length * 0.6f);
+    lead.volume = volume;
+    lead.lowpassFrom = lead.lowpassTo = cutoff;
+    if (n.length >= 0.3f) {
+        lead.vibratoHz = 5.5f;
+        lead.vibratoDepth = 0.008f;
+    }
+    addVoice(out, lead, n.at, noise);
+}
+
+void completeJingle(SampleBuffer& out, NoiseSource& noise) {
+    // C major, rising by leaps to the top C, which rings over the chord.
+    static constexpr std::array<PhraseNote, 6> kMelody{{{72, 0.00f, 0.10f},
+                                                        {76, 0.10f, 0.10f},
+                                                        {79, 0.20f, 0.10f},
+                                                        {84, 0.30f, 0.14f},
+                                                        {79, 0.44f, 0.10f},
+                                                        {84, 0.54f, 0.50f}}};
+    for (const PhraseNote& n : kMelody) {
+        playLead(out, noise, n, Wave::Square, 0.25f, 0.3f, 5000);
+        playLead(out, noise, {n.midi + 12, n.at, n.length}, Wave::Triangle, 0.5f, 0.12f, 0);
+    }
+    for (int midi : {60, 64, 67})  // the chord under the last note
+        playLead(out, noise, {midi, 0.54f, 0.5f}, Wave::Triangle, 0.5f, 0.22f, 0);
+    addVoice(out, pluck(Wave::Noise, 10000, 10000, 0.06f, 0.08f), 0.54f, noise);  // shimmer
+}
+
+void unfinishedJingle(SampleBuffer& out, NoiseSource& noise) {
+    // A minor, stepping gently down to its root; soft triangles only.
+    static constexpr std::array<PhraseNote, 4> kMelody{
+        {{76, 0.00f, 0.18f}, {74, 0.18f, 0.18f}, {72, 0.36f, 0.18f}, {69, 0.54f, 0.34f}}};
+    for (const PhraseNote& n : kMelody) playLead(out, noise, n, Wave::Triangle, 0.5f, 0.45f, 0);
+    for (int midi : {57, 60, 64})
+        playLead(out, noise, {midi - 12, 0.54f, 0.34f}, Wave::Triangle, 0.5f, 0.16f, 0);
+}
+
+void triumphFanfare(SampleBuffer& out, NoiseSource& noise) {
+    // A quick call of three on the fifth below, up to the top, and a held C major chord.
+    static constexpr std::array<PhraseNote, 7> kMelody{{{67, 0.00f, 0.08f},
+                                                        {67, 0.09f, 0.08f},
+                                                        {67, 0.18f, 0.08f},
+                                                        {72, 0.27f, 0.30f},
+                                                        {67, 0.60f, 0.11f},
+                                                        {72, 0.72f, 0.11f},
+                                                        {76, 0.84f, 0.50f}}};
+    for (const PhraseNote& n : kMelody) {
+        playLead(out, noise, n, Wave::Square, 0.5f, 0.26f, 2800);  // brass
+        playLead(out, noise, {n.midi - 12, n.at, n.length}, Wave::Square, 0.25f, 0.12f, 1800);
+    }
+    for (int midi : {60, 64, 67, 72})
+        playLead(out, noise, {midi, 0.84f, 0.5f}, Wave::Triangle, 0.5f, 0.2f, 0);
+    // Timpani on the long notes.
+    for (float at : {0.27f, 0.84f})
+        addVoice(out, pluck(Wave::Triangle, 110, 70, 0.25f, 0.45f), at, noise);
+    addVoice(out, noiseBurst(5000, 0.12f, 0.12f, 3000), 0.84f, noise);
+}
+
 }  // namespace
 
 SoundBank buildSounds() {
@@ -314,6 +431,21 @@ SoundBank buildSounds() {
     tune->lengthBeforeMade = 60.0 / kTuneBpm * 4 * kTuneBars;
     tune->make = [] { return makeClip("tune", composeTune(), 0.45f)->samples; };
     bank.tune = tune;
+
+    auto beepOf = [](float hz, float gate) {
+        return [hz, gate](SampleBuffer& o, NoiseSource& n) { beep(o, n, hz, gate); };
+    };
+    bank.click = makeClip("click", render(0.04f, buttonClick, 0xC11Cu), 0.6f);
+    bank.countdownBeep =
+        makeClip("countdownBeep", render(0.16f, beepOf(880, 0.11f), 0xBEE9u), kEffectPeak);
+    bank.countdownGo =
+        makeClip("countdownGo", render(0.5f, beepOf(1760, 0.44f), 0x6060u), kEffectPeak);
+    bank.tick = makeClip("tick", render(0.03f, clockTick, 0x71C4u), 0.6f);
+    bank.jingleComplete =
+        makeClip("jingleComplete", render(1.25f, completeJingle, 0x7A11u), kCuePeak);
+    bank.jingleUnfinished =
+        makeClip("jingleUnfinished", render(1.05f, unfinishedJingle, 0x7A12u), kCuePeak);
+    bank.fanfare = makeClip("fanfare", render(1.55f, triumphFanfare, 0xFAFAu), kCuePeak);
     return bank;
 }
 

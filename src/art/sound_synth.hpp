@@ -15,6 +15,15 @@ struct SoundBank {
     engine::ClipPtr explosion;
     engine::ClipPtr steps;  // loops
     engine::ClipPtr tune;   // loops
+
+    // The interface and the challenge's moments.
+    engine::ClipPtr click;             // a button pressed
+    engine::ClipPtr countdownBeep;     // 3, 2, 1
+    engine::ClipPtr countdownGo;       // higher and longer: go
+    engine::ClipPtr tick;              // each of the last seconds
+    engine::ClipPtr jingleComplete;    // a house finished
+    engine::ClipPtr jingleUnfinished;  // time ran out on a house
+    engine::ClipPtr fanfare;           // a triumph
 };
 
 inline constexpr int kEffectCount = 20;

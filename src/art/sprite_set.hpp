@@ -18,7 +18,7 @@ using SpriteSet = std::vector<SpriteArt>;
 
 void addBlockSprites(SpriteSet& out);     // block:*, item:*, crop stages
 void addCreatureSprites(SpriteSet& out);  // characters, animals, zombie
-void addSkySprites(SpriteSet& out);       // sky, sun, moon, clouds, explosion
-void addUiSprites(SpriteSet& out);        // panels, buttons, slots, joystick, heart, icons
+void addSkySprites(SpriteSet& out);       // sky, sun, moon, clouds, hills, effects
+void addUiSprites(SpriteSet& out);        // panels, buttons, slots, icons, cell marks
 
 }  // namespace art

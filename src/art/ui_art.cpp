@@ -1,6 +1,7 @@
 // Interface pieces sized for thumbs: rounded pixel corners, a bevel lit from the top left, dark
 // translucent fills that keep the world visible behind them, and bold outlined icons.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -337,6 +338,90 @@ void addIcons(SpriteSet& out) {
     });
 }
 
+// ---- Marks drawn over the world's cells. ----
+
+// Stretched over a cell, its one-pixel border traces the cell's edge; the game tints it.
+Canvas cellOutline() {
+    Canvas c(16, 16);
+    c.hline(0, 15, 0, kWhite);
+    c.hline(0, 15, 15, kWhite);
+    c.vline(0, 0, 15, kWhite);
+    c.vline(15, 0, 15, kWhite);
+    return c;
+}
+
+// A block that is being broken: dark fissures running out from a knot, each with a pale chipped
+// edge below it so the crack reads on dark blocks as well as light ones.
+Canvas crack() {
+    struct Point {
+        int x, y;
+    };
+    static constexpr std::array<std::array<Point, 4>, 5> kBranches{{
+        {{{7, 7}, {6, 5}, {4, 3}, {2, 2}}},
+        {{{8, 7}, {10, 5}, {11, 3}, {13, 1}}},
+        {{{7, 8}, {5, 10}, {4, 11}, {2, 13}}},
+        {{{8, 8}, {10, 9}, {12, 11}, {13, 13}}},
+        {{{7, 8}, {8, 10}, {8, 12}, {7, 14}}},
+    }};
+    constexpr Argb kFissure = hex(0x16120E, 225);
+    Canvas lines(16, 16);
+    for (const auto& branch : kBranches)
+        for (std::size_t i = 0; i + 1 < branch.size(); ++i)
+            lines.line(branch[i].x, branch[i].y, branch[i + 1].x, branch[i + 1].y, kFissure);
+    // Short twigs off the main fissures.
+    lines.line(4, 3, 4, 1, kFissure);
+    lines.line(11, 3, 13, 4, kFissure);
+    lines.line(10, 9, 11, 7, kFissure);
+    lines.fillRect(7, 7, 2, 2, kFissure);
+    Canvas c(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (lines.opaqueAt(x, y) && !lines.opaqueAt(x + 1, y + 1))
+                c.set(x + 1, y + 1, hex(0xFFFFFF, 60));
+    c.draw(lines, 0, 0);
+    return c;
+}
+
+// A thin white circle, soft at both edges; the game scales and tints it.
+Canvas ring() {
+    constexpr int kSize = 64;
+    constexpr float kCentre = kSize / 2.0f, kMiddle = 30.0f, kHalfWidth = 1.0f, kFeather = 1.0f;
+    Canvas c(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float d = std::hypot(static_cast<float>(x) + 0.5f - kCentre,
+                                 static_cast<float>(y) + 0.5f - kCentre);
+            float off = std::fabs(d - kMiddle) - kHalfWidth;
+            float cover = std::clamp(1.0f - off / kFeather, 0.0f, 1.0f);
+            if (cover > 0)
+                c.set(x, y, withAlpha(kWhite, static_cast<int>(std::lround(cover * 255))));
+        }
+    return c;
+}
+
+// A cell placed right: a bold green check with a dark contour.
+Canvas tick() {
+    Canvas c(12, 12);
+    Argb green = hex(0x56D850);
+    c.capsule(2.5f, 6.5f, 4.8f, 8.8f, 1.25f, green);
+    c.capsule(4.8f, 8.8f, 9.3f, 2.8f, 1.25f, green);
+    return finishIcon(std::move(c));
+}
+
+// A cell placed wrong: a red corner flag in the cell's top-right corner with a white bar, a
+// different shape from the tick so it reads without colour.
+Canvas wrongCorner() {
+    constexpr int kSize = 12;
+    Canvas c(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = y; x < kSize; ++x) {
+            bool edge = x == y || y == 0 || x == kSize - 1;
+            c.set(x, y, edge ? hex(0x3A0A0C) : x == y + 1 ? hex(0xFF6A60) : hex(0xE0302C));
+        }
+    c.fillRect(6, 3, 4, 2, kWhite);  // a bold bar, plain at any size
+    return c;
+}
+
 }  // namespace
 
 void addUiSprites(SpriteSet& out) {
@@ -352,6 +437,12 @@ void addUiSprites(SpriteSet& out) {
     out.push_back({"ui:healthFrame", healthFrame(), 0.5f, 0.5f, 4});
     out.push_back({"ui:heart", heart()});
     addIcons(out);
+    out.push_back({"ui:cellOutline", cellOutline(), 0.5f, 0.5f, 1});
+    out.push_back({"ui:crack", crack()});
+    out.push_back({"ui:ring", ring()});
+    out.push_back({"ui:tick", tick()});
+    // Anchored at its corner: placed on a cell's top-right corner.
+    out.push_back({"ui:wrongCorner", wrongCorner(), 1.0f, 1.0f});
 }
 
 }  // namespace art

@@ -8,6 +8,7 @@
 #include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "player/stick.hpp"
+#include "ui/ui_sounds.hpp"
 #include "world/block_senka_checker.hpp"
 
 namespace game {
@@ -15,6 +16,9 @@ namespace game {
 namespace {
 constexpr int kCompletedPercent = 81;
 constexpr float kFinishedTuneVolume = 0.1f;
+constexpr int kLastSeconds = 10;  // ticked, with the clock in red
+const engine::Color kClockRed = engine::Color::rgba8(255, 84, 64);
+constexpr double kJingleAfterFanfare = 1.4;
 
 void showParent(engine::GameObject* child, bool on) {
     if (child && child->parent()) child->parent()->setActive(on);
@@ -37,6 +41,10 @@ engine::Routine display::TimerCount() {
     int m = timerCount / 60;
     int s = timerCount - 60 * m;
     if (dayText) dayText->text = fmt::format("0{}:{:02}s", m, s);
+    if (timerCount > 0 && timerCount <= kLastSeconds) {
+        if (dayText) dayText->color = kClockRed;
+        if (auto* u = uiSounds::of(scene())) u->play(u->tick);
+    }
     if (!finished) startRoutine(TimerCount());
 }
 
@@ -54,13 +62,19 @@ void display::CheckFinish() {
     int p = count > 0 ? static_cast<int>(std::floor(n / static_cast<float>(count) * 100.0f)) : 0;
     engine::Settings& st = engine().settings;
     std::string label = std::to_string(p) + "%";
+    uiSounds* sounds = uiSounds::of(scene());
     if (p >= kCompletedPercent) {
         for (auto* t : gameCompletedTextPercentage) t->text = label;
         if (gameCompletedUI) gameCompletedUI->setActive(true);
         countUp(st, keys::houseCompleted);
+        if (sounds) {
+            sounds->play(sounds->fanfare);
+            sounds->playAfter(sounds->jingleComplete, kJingleAfterFanfare);
+        }
     } else {
         for (auto* t : gameEndTextPercentage) t->text = label;
         if (gameEndUI) gameEndUI->setActive(true);
+        if (sounds) sounds->play(sounds->jingleUnfinished);
     }
     if (aSource.size() > 1) aSource[1]->setVolume(kFinishedTuneVolume);
     countUp(st, keys::houseCompletedMax);

@@ -5,21 +5,29 @@
 #include "engine/scene.hpp"
 #include "engine/ui.hpp"
 #include "player/stick.hpp"
+#include "ui/ui_sounds.hpp"
 
 namespace game {
+
+void CountingNumber::start() {
+    if (auto* u = uiSounds::of(scene())) u->play(u->countdownBeep);
+}
 
 void CountingNumber::endAnimation(const std::string& message) {
     if (message != "kraj") return;
     auto* text = gameObject().getComponent<engine::Text>();
     auto* anim = gameObject().getComponent<engine::Animator>();
+    uiSounds* sounds = uiSounds::of(scene());
     if (count >= 2) {
         --count;
         if (text) text->text = std::to_string(count);
         if (anim) anim->SetTrigger("go");
+        if (sounds) sounds->play(sounds->countdownBeep);
     } else if (count == 1) {
         count = 0;
         if (text) text->text = "GO!";
         if (anim) anim->SetTrigger("go");
+        if (sounds) sounds->play(sounds->countdownGo);
     } else {
         display* d = display::of(scene());
         if (!d) return;

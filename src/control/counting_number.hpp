@@ -14,6 +14,7 @@ class CountingNumber : public engine::GameBehaviour<CountingNumber> {
     int count = 0;
 
     void awake() override { count = 3; }
+    void start() override;  // the first beep, with the first number
     void onAnimationEvent(const std::string& name, const std::string& arg) override {
         if (name == "endAnimation") endAnimation(arg);
     }

@@ -8,6 +8,7 @@
 #include "base/grid.hpp"
 #include "base/numbers.hpp"
 #include "base/world_block.hpp"
+#include "control/build_cursor.hpp"
 #include "control/display.hpp"
 #include "engine/animator.hpp"
 #include "engine/engine.hpp"
@@ -239,17 +240,21 @@ void placeOrdinary(TouchContext& c, const GameObject& t, Vec2 cell) {
     for (auto* col : copy.getComponents<engine::Collider>()) col->setTrigger(true);
 }
 
-void place(TouchContext& c) {
-    int s = c.d.globalItemSelected;
-    if (s < 0 || s >= Inventory::kSlots) return;
+// The block template a touch of an empty cell would place from the selected slot, or null.
+const GameObject* selectedTemplate(const display& d, const Inventory& inventory) {
+    int s = d.globalItemSelected;
+    if (s < 0 || s >= Inventory::kSlots) return nullptr;
     auto slot = static_cast<std::size_t>(s);
-    if (c.inventory.itemValue[slot] == 0) return;
-    Vec2 cell = display::cellOf(c.point);
-    if (distance(c.playerPos(), cell) >= kPlaceReach) return;
-    int k = c.inventory.itemIndex[slot];
-    if (k < 0 || k >= static_cast<int>(c.d.blocks.size())) return;
-    const GameObject& t = *c.d.blocks[static_cast<std::size_t>(k)];
-    if (t.tag == kTagFood || t.tag == kTagWeapon) return;
+    if (inventory.itemValue[slot] == 0) return nullptr;
+    int k = inventory.itemIndex[slot];
+    if (k < 0 || k >= static_cast<int>(d.blocks.size())) return nullptr;
+    const GameObject& t = *d.blocks[static_cast<std::size_t>(k)];
+    if (t.tag == kTagFood || t.tag == kTagWeapon) return nullptr;
+    return &t;
+}
+
+// The selected block t goes into the cell, within reach (aimTouch has measured it).
+void place(TouchContext& c, const GameObject& t, Vec2 cell) {
     const std::string& name = t.name;
     if (isOneOf(name, {"grana", "carrot", "psenica"}))
         placePlant(c, t, cell, {"grass(Clone)", "dirt(Clone)"});
@@ -314,10 +319,14 @@ int breakSound(std::string_view name) {
     return sound::broken;
 }
 
+// Does breaking this object take it away? Some objects only answer with a sound.
+bool breaks(std::string_view name) {
+    return breakEntry(name) != nullptr || isOneOf(name, {"trava(Clone)", "granaDead(Clone)"});
+}
+
+// h has a parent and is within reach (aimTouch has measured it).
 void breakObject(TouchContext& c, GameObject& h) {
-    if (!h.parent()) return;
     Vec2 hp = flat(h.position());
-    if (distance(c.playerPos(), hp) >= kBreakReach) return;
     const BreakEntry* entry = breakEntry(h.name);
     int item = entry ? entry->item : -1;
     Vec3 p{hp.x, hp.y + kDropOffset, 0};
@@ -359,6 +368,29 @@ void breakObject(TouchContext& c, GameObject& h) {
 
 }  // namespace
 
+TouchAim aimTouch(const display& d, engine::Physics& physics, const GameObject& player,
+                  const Inventory& inventory, Vec2 worldPoint) {
+    TouchAim aim;
+    Vec2 me = flat(player.position());
+    if (GameObject* h = physics.overlapPoint(worldPoint).object) {
+        // Something is there: a touch breaks it, or nothing (never places over it).
+        aim.target = h;
+        aim.cell = flat(h->position());
+        aim.reach = kBreakReach;
+        if (!h->parent()) return aim;  // not part of the world's blocks
+        aim.inReach = distance(me, aim.cell) < kBreakReach;
+        if (breaks(h->name))
+            aim.action = aim.inReach ? TouchAction::Break : TouchAction::OutOfReach;
+        return aim;
+    }
+    aim.cell = display::cellOf(worldPoint);
+    aim.reach = kPlaceReach;
+    aim.inReach = distance(me, aim.cell) < kPlaceReach;
+    aim.block = selectedTemplate(d, inventory);
+    if (aim.block) aim.action = aim.inReach ? TouchAction::Place : TouchAction::OutOfReach;
+    return aim;
+}
+
 Vec2 display::cellOf(Vec2 worldPoint) {
     return snapToCell(worldPoint);
 }
@@ -378,11 +410,13 @@ void display::touchStep() {
         if (!s || !s->live) continue;
         Vec2 point = cam->screenToWorld(t.position);
         TouchContext c{*this, scene(), scene().physics(), *player, s->inventory, point};
-        engine::QueryHit hit = c.physics.overlapPoint(c.point);
-        if (hit.object)
-            breakObject(c, *hit.object);
-        else
-            place(c);
+        TouchAim aim = aimTouch(*this, c.physics, *player, s->inventory, point);
+        if (auto* cursor = gameObject().getComponent<BuildCursor>()) cursor->touched(aim, point);
+        if (aim.target) {
+            if (aim.inReach) breakObject(c, *aim.target);
+        } else if (aim.action == TouchAction::Place) {
+            place(c, *aim.block, aim.cell);
+        }
     }
 }
 

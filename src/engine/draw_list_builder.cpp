@@ -11,9 +11,34 @@
 namespace engine {
 
 namespace {
+// How a button that takes no presses looks: grey and dimmed.
+Color disabledLook(Color c) {
+    float grey = (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) * 0.55f;
+    return {grey, grey, grey, c.a * 0.6f};
+}
+
+bool disabledButton(const GameObject& o) {
+    const auto* b = o.getComponent<Button>();
+    return b && !b->interactable;
+}
+
+// Under (or on) a button that takes no presses.
+bool underDisabledButton(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (disabledButton(*p)) return true;
+    return false;
+}
+
+// The command's text and size: the text fitted into the command's rect.
+void fitInto(DrawCmd& d, const std::string& text, TextFitter& fitter) {
+    const FittedText& f = fitter.fit(text, d.fontPx, d.rect.w, d.rect.h, d.outline);
+    d.text = f.text;
+    d.fontPx = f.fontPx;
+}
+
 // Images and texts of the UI objects, in the order given.
 void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const Pictures& pictures,
-            float W, float H, std::vector<DrawCmd>& cmds) {
+            TextFitter& fitter, float W, float H, std::vector<DrawCmd>& cmds) {
     for (GameObject* o : ui) {
         auto* img = o->getComponent<Image>();
         auto* txt = o->getComponent<Text>();
@@ -45,17 +70,23 @@ void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const 
             d.color = img->color;
             if (auto* b = o->getComponent<Button>(); b && b->pressed)
                 d.color = {d.color.r * 0.75f, d.color.g * 0.75f, d.color.b * 0.75f, d.color.a};
+            // The button's frame and the icons on it alike.
+            if (underDisabledButton(*o)) d.color = disabledLook(d.color);
             if (d.rect.w > 0 && d.rect.h > 0) cmds.push_back(std::move(d));
         }
         if (txt && txt->enabled && !txt->text.empty()) {
             DrawCmd d;
             d.kind = DrawKind::Text;
-            d.text = txt->text;
             d.rect = r;
             d.fontPx = txt->fontSize * std::abs(l.toScreen.sy);
             d.color = txt->color;
+            if (underDisabledButton(*o)) d.color = disabledLook(d.color);
             d.align = txt->align;
             d.outline = txt->outline;
+            if (txt->fit != TextFit::None)
+                fitInto(d, txt->text, fitter);
+            else
+                d.text = txt->text;
             cmds.push_back(std::move(d));
         }
     }
@@ -140,11 +171,17 @@ DrawList Engine::buildDrawList() const {
             if (tm && !tm->text.empty()) {
                 DrawCmd d;
                 d.kind = DrawKind::Text;
-                d.text = tm->text;
                 d.fontPx = tm->characterSize * ppu;
                 float tx = (p.x + tm->offset.x - left) * ppu;
                 float ty = (top - (p.y + tm->offset.y)) * ppu;
-                d.rect = {tx - 4 * d.fontPx, ty - d.fontPx, 8 * d.fontPx, 2 * d.fontPx};
+                if (tm->box.x > 0 && tm->box.y > 0) {
+                    float bw = tm->box.x * ppu, bh = tm->box.y * ppu;
+                    d.rect = {tx - bw * 0.5f, ty - bh * 0.5f, bw, bh};
+                    fitInto(d, tm->text, textFitter_);
+                } else {
+                    d.rect = {tx - 4 * d.fontPx, ty - d.fontPx, 8 * d.fontPx, 2 * d.fontPx};
+                    d.text = tm->text;
+                }
                 d.color = tm->color;
                 add(tm->sortingOrder, p.z, o->id(), std::move(d));
             }
@@ -168,12 +205,12 @@ DrawList Engine::buildDrawList() const {
     // The scene's UI, world sprites meant to be over it, then the engine's overlay.
     std::vector<GameObject*> ui;
     collectUi(*scene_, ui);
-    drawUi(ui, atlas_, pictures_, W, H, list.cmds);
+    drawUi(ui, atlas_, pictures_, textFitter_, W, H, list.cmds);
     for (auto& cmd : overlay) list.cmds.push_back(std::move(cmd));
     if (overlay_) {
         ui.clear();
         collectUi(*overlay_, ui);
-        drawUi(ui, atlas_, pictures_, W, H, list.cmds);
+        drawUi(ui, atlas_, pictures_, textFitter_, W, H, list.cmds);
     }
     return list;
 }

@@ -57,6 +57,10 @@ void Engine::setPictureDecoder(std::shared_ptr<PictureDecoder> decoder) {
     decoder_ = std::move(decoder);
 }
 
+void Engine::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
+    textFitter_.setMeasurer(std::move(measurer));
+}
+
 PictureId Engine::makePicture(std::string_view bytes, std::string& error) {
     if (!decoder_) {
         error = "no picture decoder";

@@ -17,6 +17,7 @@
 #include "engine/services.hpp"
 #include "engine/settings.hpp"
 #include "engine/sprite_atlas.hpp"
+#include "engine/text_fit.hpp"
 #include "engine/text_keyboard.hpp"
 
 namespace engine {
@@ -106,6 +107,10 @@ class Engine {
     PictureId makePicture(std::string_view bytes, std::string& error);
     const Pictures& pictures() const { return pictures_; }
 
+    // How the platform paints text, for fitting texts into their boxes; without one (or with
+    // null) a generous estimate from the number of glyphs stands in.
+    void setTextMeasurer(std::shared_ptr<TextMeasurer> measurer);
+
     // Platform services the game reaches through the engine (the ad SDK).
     template <typename T>
     void provide(std::shared_ptr<T> service) {
@@ -147,6 +152,7 @@ class Engine {
     std::vector<RequestId> requests_;  // held by the current scene
     std::shared_ptr<PictureDecoder> decoder_;
     Pictures pictures_;
+    mutable TextFitter textFitter_;  // fits while the draw list is built
 };
 
 // One request held by a component: let go of when the holder goes, when it starts another, or

@@ -35,6 +35,9 @@ class TextMesh : public Behaviour<TextMesh> {
     Color color = Color::white();
     int sortingOrder = 10;
     Vec2 offset{};
+    // World width and height of a box centred on the text (at offset) that it is fitted into, as
+    // a UI Text is into its rect (wrapped, then shrunk); zero: drawn as given.
+    Vec2 box{};
     void fields(Fields& f) const override { f("text", text); }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/game_object.hpp"
 #include "engine/picture.hpp"
 #include "engine/sprite_atlas.hpp"
+#include "engine/text_fit.hpp"
 
 namespace engine {
 
@@ -68,6 +69,9 @@ class Text : public Behaviour<Text> {
     Color color = Color::white();
     TextAlign align = TextAlign::Center;
     bool outline = true;
+    // Shrink and wrap: text too big for its rect is wrapped at spaces and, when still too big,
+    // drawn smaller (down to 40% of its size or 8 px), so that it stays inside. None: as given.
+    TextFit fit = TextFit::ShrinkAndWrap;
     bool raycastTarget = false;
     bool enabled = true;  // off: neither drawn nor hit
     void fields(Fields& f) const override {
@@ -82,6 +86,8 @@ class Button : public Behaviour<Button> {
     std::function<void()> onClick;
     std::function<void()> onPress;
     std::function<void()> onRelease;
+    // Off: no presses or clicks, and it looks disabled: its own image and the texts under it
+    // are drawn grey and dimmed.
     bool interactable = true;
     bool pressed = false;  // held by a pointer right now
     void fields(Fields& f) const override {

@@ -9,7 +9,9 @@
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
+#include "inventory/bag_view.hpp"
 #include "inventory/chest.hpp"
+#include "inventory/selection_view.hpp"
 #include "inventory/slot_button.hpp"
 #include "player/stick.hpp"
 
@@ -129,6 +131,9 @@ void inventoryUI::onClickShortInventory() {
     d->adChance();
     d->globalItemSelected = invNumber;
     d->setActiveUIButtons();
+    if (!d->inventoryShortButtons.empty())
+        if (engine::GameObject* bar = d->inventoryShortButtons.front()->parent())
+            if (auto* view = bar->getComponent<selectionView>()) view->chosen(invNumber);
     engine::GameObject* marker = d->invSelect;
     if (!marker) return;
     // Slots live in the bar and in the long panel: the frame moves to the tapped slot's panel,
@@ -149,17 +154,27 @@ void inventoryUI::onClickShortInventory() {
 void inventoryUI::onClickLongActive() {
     display* d = display::of(scene());
     if (!d || !d->longInventory) return;
-    auto* ads = scene().requireMainCamera().getComponent<admob>();
     engine::GameObject& panel = *d->longInventory;
-    if (!panel.activeSelf()) {
-        d->adChance();
-        if (ads) ads->ShowBanner();
-        panel.setActive(true);
+    if (panel.activeSelf()) {
+        closeLongInventory();
         return;
     }
+    auto* ads = scene().requireMainCamera().getComponent<admob>();
+    d->adChance();
+    if (ads) ads->ShowBanner();
+    panel.setActive(true);
+    if (auto* view = panel.getComponent<bagView>()) view->opened();
+}
+
+void inventoryUI::closeLongInventory() {
+    display* d = display::of(scene());
+    if (!d || !d->longInventory || !d->longInventory->activeSelf()) return;
+    auto* ads = scene().requireMainCamera().getComponent<admob>();
+    engine::GameObject& panel = *d->longInventory;
     if (ads) ads->HideBanner();
     d->adChance();
     panel.setActive(false);
+    if (auto* view = panel.getComponent<bagView>()) view->closed();
     auto* s = d->player ? d->player->getComponent<stick>() : nullptr;
     if (s && s->craftingInventorySelf && s->craftingInventorySelf->activeSelf())
         s->craftingInventorySelf->setActive(false);

@@ -23,6 +23,9 @@ class inventoryUI : public engine::GameBehaviour<inventoryUI> {
     void onClickShortInventory();
     // The inventory button: opens or closes the long inventory.
     void onClickLongActive();
+    // Closes the long inventory when it is open, as the inventory button does (the bag's close
+    // button and a tap beside the bag come here).
+    void closeLongInventory();
     // Completes a drag released over this button.
     void update() override;
 

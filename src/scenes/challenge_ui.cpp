@@ -14,6 +14,7 @@
 #include "scenes/scene_parts.hpp"
 #include "ui/auto_pause.hpp"
 #include "ui/below_banner.hpp"
+#include "ui/confetti.hpp"
 #include "ui/game_end_button.hpp"
 #include "ui/pause_button.hpp"
 #include "ui/pause_menu_ui.hpp"
@@ -152,6 +153,8 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens
                                    {220, 86}, a, "icon:exit", "MENU", {});
     auto* mb = &menu.addComponent<PauseMenuUI>();
     menu.getComponent<engine::Button>()->onClick = [mb] { mb->OnClickBack(); };
+    if (name == "gameCompletedUI")
+        root.addComponent<confettiBurst>().piece = kit::sprite(a, "fx:confetti");
     root.setActive(false);
     return root;
 }

@@ -7,6 +7,7 @@
 #include "control/camera_follow.hpp"
 #include "control/camera_shake.hpp"
 #include "control/display.hpp"
+#include "control/parallax_hills.hpp"
 #include "control/sky_look.hpp"
 #include "control/zoom_button.hpp"
 #include "creatures/animal_template.hpp"
@@ -14,6 +15,9 @@
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "inventory/craft_screen.hpp"
+#include "inventory/inventory_ui.hpp"
+#include "player/ground_shadow.hpp"
+#include "scenes/build_aids.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 #include "ui/auto_pause.hpp"
@@ -32,6 +36,9 @@ constexpr float kStartSize = 7.0f;
 constexpr int kSkyOrder = -100;
 constexpr int kSunOrder = -90;
 constexpr int kCloudOrder = -80;
+constexpr int kShadowOrder = 19;  // just behind the character
+constexpr int kFarHillsOrder = -89;   // in front of the sun, so it sets behind them
+constexpr int kNearHillsOrder = -88;
 constexpr int kStarsOrder = -98;
 constexpr int kGlowOrder = -95;
 
@@ -44,6 +51,37 @@ GameObject& makeCamera(engine::Scene& s, const GameAssets& a, display*& out) {
     out->soundClips = a.sounds.effects;
     s.engine().audio.registerClipList(a.sounds.effects);
     return cam;
+}
+
+// Far mountains and nearer hills along the horizon, slower than the world.
+void makeHills(engine::Scene& s, const GameAssets& a, GameObject& cam) {
+    auto& hills = cam.addComponent<parallaxHills>();
+    hills.horizon = static_cast<float>(SpawnerBlock::kSurfaceRow) * kCell;
+    struct Row {
+        const char* sprite;
+        int order;
+        float scale, follow, rise, lift;
+    };
+    constexpr int kTiles = 7;
+    for (const Row& row : {Row{"bg:hills", kFarHillsOrder, 4.0f, 0.92f, 0.9f, -0.6f},
+                           Row{"bg:hillsNear", kNearHillsOrder, 3.0f, 0.8f, 0.8f, -0.9f}}) {
+        engine::SpriteId id = kit::sprite(a, row.sprite);
+        const engine::SpriteRegion* r = a.atlas.region(id);
+        if (!r) continue;
+        parallaxHills::Layer layer;
+        const float ppu = r->pixelsPerUnit > 0 ? r->pixelsPerUnit : engine::kPixelsPerUnit;
+        layer.width = static_cast<float>(r->w) / ppu * row.scale;
+        layer.follow = row.follow;
+        layer.rise = row.rise;
+        layer.lift = row.lift;
+        for (int i = 0; i < kTiles; ++i) {
+            GameObject& t = s.create(std::string("hills:") + row.sprite);
+            t.addComponent<engine::SpriteRenderer>(id, row.order);
+            t.setLocalScale({row.scale, row.scale});
+            layer.tiles.emplace_back(&t);
+        }
+        hills.layers.push_back(std::move(layer));
+    }
 }
 
 void makeSky(engine::Scene& s, const GameAssets& a, display& d, cameraFollow& follow) {
@@ -129,7 +167,9 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     tune.loop = true;
     tune.volume = 0.35f;
 
+    kit::uiSoundsOf(s, a);
     makeSky(s, a, *d, follow);
+    makeHills(s, a, cam);
     cam.addComponent<cameraShake>();  // after the follower: it shakes where the camera went
     d->blocksFolder = &s.create("blocksFolder");
     d->blockSenkaFolder = &s.create("blockSenkaFolder");
@@ -148,8 +188,10 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     buildFarmAnimals(s, *d, chicken);
     buildEffects(s, a, *d);
     buildChallengeUi(s, a, *d, ui);
-    // Escape (Back) closes an open crafting panel before it pauses.
-    if (ui.escape)
+    // The blueprint's marks and legend, the target cursor (after the countdown exists).
+    buildBuildAids(s, a, *d, ui);
+    // Escape (Back) closes an open crafting panel, then the bag, before it pauses.
+    if (ui.escape) {
         if (auto* craft = ui.hud->getComponent<craftScreen>()) {
             engine::Ref<craftScreen> ref = craft;
             ui.escape->closers.push_back([ref] {
@@ -159,6 +201,27 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
                 return true;
             });
         }
+        engine::GameObject* bag = d->longInventory;
+        engine::GameObject* bar = d->inventoryShortButtons.empty()
+                                      ? nullptr
+                                      : d->inventoryShortButtons.front()->parent();
+        engine::GameObject* toggle = bar ? bar->findChild("inventoryButton") : nullptr;
+        if (bag && toggle && toggle->getComponent<inventoryUI>()) {
+            engine::ObjectRef bagRef = bag;
+            engine::Ref<inventoryUI> toggleRef = toggle->getComponent<inventoryUI>();
+            ui.escape->closers.push_back([bagRef, toggleRef] {
+                engine::GameObject* b = bagRef;
+                inventoryUI* t = toggleRef;
+                if (!b || !t || !b->activeSelf()) return false;
+                t->closeLongInventory();
+                return true;
+            });
+        }
+    }
+    // A soft shadow on the ground under the character.
+    GameObject& shadow = s.create("playerShadow");
+    shadow.addComponent<engine::SpriteRenderer>(kit::sprite(a, "fx:shadow"), kShadowOrder);
+    shadow.addComponent<groundShadow>();
     // The generator goes last so that everything it reads exists.
     s.create("SpawnerBlock").addComponent<SpawnerBlock>();
 }

@@ -1,12 +1,16 @@
-// The inventory screens' pieces beyond the slots: the chest panel, the moving-item marker, and
-// the presses that start a drag.
+// The inventory screens' pieces beyond the slots: the bag's grouped layout, close button and
+// dimming layer, the chosen slot's name and held slot on the bar, the chest panel, the
+// moving-item marker, and the presses that start a drag.
 #include <fmt/format.h>
 
 #include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
+#include "inventory/bag_order.hpp"
+#include "inventory/bag_view.hpp"
 #include "inventory/chest_screen.hpp"
 #include "inventory/inventory_ui.hpp"
+#include "inventory/selection_view.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 
@@ -53,11 +57,188 @@ GameObject& chestSlot(engine::Scene& s, const GameAssets& a, GameObject& holder,
     return b;
 }
 
+// The bag's bottom edge, from the canvas centre: just over the chest panel.
+constexpr float kBagBottom = -92.0f;
+// A lighter square under each slot's icon, so that see-through icons (glass) read on the slot.
+const Color kSlotBacking = Color::rgba8(172, 180, 194);
+const Color kDimmer{0.02f, 0.03f, 0.06f, 0.55f};
+constexpr float kHoleMargin = 4.0f;  // the bar's clear area reaches this far past its edge
+constexpr float kHeldGap = 8.0f;
+// The top-right corner of the HUD that holds pause, zoom and crafting: width and height.
+constexpr Vec2 kCornerButtons{212, 300};
+constexpr Vec2 kNameSize{340, 40};
+constexpr float kNameRise = 8.0f;  // above the bar's top edge
+
+GameObject* findIn(GameObject& parent, const std::string& name) {
+    for (GameObject* c : parent.children())
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+// A backing square under a slot button, made before it so that it is drawn first.
+GameObject& slotBacking(engine::Scene& s, const GameAssets& a, GameObject& parent,
+                        const std::string& name, float size) {
+    GameObject& back = kit::widget(s, parent, name, kit::kCentre, {0, 0}, {size, size});
+    kit::image(back, kit::sprite(a, "ui:white"), kSlotBacking).raycastTarget = false;
+    return back;
+}
+
+// Copies a slot button's place to its backing.
+void underSlot(GameObject& backing, const GameObject& button) {
+    auto* to = backing.getComponent<engine::UIRect>();
+    auto* from = button.getComponent<engine::UIRect>();
+    if (!to || !from) return;
+    to->anchorMin = from->anchorMin;
+    to->anchorMax = from->anchorMax;
+    to->pivot = from->pivot;
+    to->anchoredPosition = from->anchoredPosition;
+}
+
+// The bar: a backing under every slot, the chosen material's name above it, and the held slot
+// beside the bag button.
+void dressBar(engine::Scene& s, const GameAssets& a, display& d, GameObject& bar) {
+    std::vector<GameObject*> slots;
+    for (GameObject* b : d.inventoryShortButtons)
+        if (b->parent() == &bar) slots.push_back(b);
+    std::vector<GameObject*> after(bar.children().begin(), bar.children().end());
+    for (GameObject* b : slots) {
+        float size = b->getComponent<engine::UIRect>()->size.x;
+        underSlot(slotBacking(s, a, bar, b->name + "Back", size * bagView::kBackingShare), *b);
+    }
+    for (GameObject* o : after) o->setAsLastSibling();  // slots, frame and button over the backs
+
+    auto& view = bar.addComponent<selectionView>();
+    float height = bar.getComponent<engine::UIRect>()->size.y;
+
+    GameObject& name = kit::widget(s, bar, "selectionName", kit::kTop, {0, kNameRise}, kNameSize);
+    name.getComponent<engine::UIRect>()->pivot = {0.5f, 0};
+    auto& back = kit::image(name, kit::sprite(a, "ui:white"), Color{0.05f, 0.05f, 0.08f, 0.72f});
+    back.raycastTarget = false;
+    auto& label = kit::stretch(s, name, "selectionNameText");
+    auto& text = kit::text(label, "", 26, Color::white());
+    name.setActive(false);
+    view.nameLabel = &name;
+    view.nameText = &text;
+    view.nameBack = &back;
+
+    // Beside the bag button, outside the bar: the chosen slot when only the bag holds it.
+    GameObject& held = kit::widget(s, bar, "heldSlot", kit::kRight, {kHeldGap, 0}, {height, height});
+    held.getComponent<engine::UIRect>()->pivot = {0, 0.5f};
+    kit::image(held, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.92f}, true);  // takes taps on it
+    float slot = slots.empty() ? height - 20 : slots.front()->getComponent<engine::UIRect>()->size.x;
+    slotBacking(s, a, held, "heldSlotBack", slot * bagView::kBackingShare);
+    auto& icon = kit::widget(s, held, "heldSlotIcon", kit::kCentre, {0, 0},
+                             {slot * 0.66f, slot * 0.66f});
+    auto& iconImg = kit::image(icon, kit::sprite(a, "ui:blank"));
+    iconImg.raycastTarget = false;
+    iconImg.preserveAspect = true;
+    auto& frame = kit::widget(s, held, "heldSlotFrame", kit::kCentre, {0, 0}, {slot + 6, slot + 6});
+    kit::image(frame, kit::sprite(a, "ui:slotSelected"), Color::white(), true).raycastTarget =
+        false;
+    auto& count = kit::widget(s, held, "heldSlotCount", kit::kBottomRight, {-14, 10}, {slot - 10, 24});
+    auto& countText = kit::text(count, "", 20, Color::white(), engine::TextAlign::Right);
+    held.setActive(false);
+    view.held = &held;
+    view.heldIcon = &iconImg;
+    view.heldCount = &countText;
+}
+
+// The dimming layer behind the open bag: every tap beside the bag lands on it and closes the
+// bag. Two places stay clear: the bar (and the held slot), so that slots still drag between the
+// bar and the bag, and the corner of pause, zoom and crafting, which work with the bag open.
+GameObject& buildDimmer(engine::Scene& s, const GameAssets& a, GameObject& canvas,
+                        const GameObject& bar, inventoryUI& toggle) {
+    GameObject& dimmer = kit::stretch(s, canvas, "bagDimmer");
+    auto* t = &toggle;
+    dimmer.addComponent<engine::Button>().onClick = [t] { t->closeLongInventory(); };
+    const auto* r = bar.getComponent<engine::UIRect>();
+    float left = r->anchoredPosition.x - r->size.x * r->pivot.x - kHoleMargin;
+    float right = r->anchoredPosition.x + r->size.x * (1 - r->pivot.x) + kHeldGap + r->size.y +
+                  kHoleMargin;
+    float top = r->anchoredPosition.y + r->size.y * (1 - r->pivot.y) + kHoleMargin;
+    const Vec2 corner = kCornerButtons;
+    struct Piece {
+        const char* name;
+        Vec2 anchorMin, anchorMax, pivot, pos, size;
+    };
+    const Piece pieces[] = {
+        {"bagDimmerTop", {0, 1}, {1, 1}, {0, 1}, {0, 0}, {-corner.x, corner.y}},
+        {"bagDimmerMiddle", {0, 0}, {1, 1}, {0.5f, 0}, {0, top}, {0, -(top + corner.y)}},
+        {"bagDimmerLeft", {0, 0}, {0.5f, 0}, {0, 0}, {0, 0}, {left, top}},
+        {"bagDimmerRight", {0.5f, 0}, {1, 0}, {1, 0}, {0, 0}, {-right, top}}};
+    for (const Piece& p : pieces) {
+        GameObject& piece = s.create(p.name, &dimmer);
+        auto& pr = piece.addComponent<engine::UIRect>();
+        pr.anchorMin = p.anchorMin;
+        pr.anchorMax = p.anchorMax;
+        pr.pivot = p.pivot;
+        pr.anchoredPosition = p.pos;
+        pr.size = p.size;
+        kit::image(piece, kit::sprite(a, "ui:white"), kDimmer);
+    }
+    dimmer.setActive(false);
+    return dimmer;
+}
+
+// The bag: larger slots with light backings, grouped by family under captions, a close button,
+// and the dimming layer behind it.
+void dressBag(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
+    if (!d.longInventory || d.inventoryShortButtons.empty()) return;
+    GameObject& panel = *d.longInventory;
+    GameObject& bar = *d.inventoryShortButtons.front()->parent();
+    GameObject* toggleObj = findIn(bar, "inventoryButton");
+    auto* toggle = toggleObj ? toggleObj->getComponent<inventoryUI>() : nullptr;
+    if (!toggle) return;
+
+    GameObject& dimmer = buildDimmer(s, a, *ui.inventory, bar, *toggle);
+    panel.setAsLastSibling();  // over the dimmer
+
+    auto* rect = panel.getComponent<engine::UIRect>();
+    rect->pivot = {0.5f, 0};
+    rect->anchoredPosition = {0, kBagBottom};
+    rect->size.x = bagView::kWidth;
+
+    auto& view = panel.addComponent<bagView>();
+    view.dimmer = &dimmer;
+    std::vector<GameObject*> slots;
+    for (GameObject* b : d.inventoryShortButtons)
+        if (b->parent() == &panel) slots.push_back(b);
+    constexpr float kSize = bagView::kSlot;
+    for (GameObject* b : slots) {
+        GameObject& back = slotBacking(s, a, panel, b->name + "Back", kSize * bagView::kBackingShare);
+        view.cells.push_back({b, &back});
+        b->getComponent<engine::UIRect>()->size = {kSize, kSize};
+        if (GameObject* icon = b->child(0))
+            icon->getComponent<engine::UIRect>()->size = {kSize * bagView::kIconShare,
+                                                          kSize * bagView::kIconShare};
+        if (GameObject* count = b->child(1))
+            count->getComponent<engine::UIRect>()->size = {kSize - 10, 24};
+    }
+    for (GameObject* b : slots) b->setAsLastSibling();  // over their backings
+
+    for (int f = 0; f < kBagFamilies; ++f) {
+        auto family = static_cast<BagFamily>(f);
+        GameObject& cap = kit::widget(s, panel, fmt::format("bagCaption{}", f), kit::kTopLeft,
+                                      {0, 0}, {100, bagView::kCaption});
+        kit::text(cap, std::string(bagCaption(family)), bagView::kCaptionFont,
+                  Color::rgba8(236, 200, 120), engine::TextAlign::Left);
+        cap.setActive(false);
+        view.captions[static_cast<std::size_t>(f)] = &cap;
+    }
+    auto* t = toggle;
+    kit::button(s, panel, "bagCloseButton", kit::kTopRight, {-8, -6}, {40, 40}, a, "icon:close", "",
+                [t] { t->closeLongInventory(); });
+    view.layOut();
+}
+
 }  // namespace
 
 void buildInventoryScreens(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
     d.blankTrans = kit::sprite(a, "ui:blank");
     for (GameObject* slot : d.inventoryShortButtons) pressStartsDrag(*slot);
+    dressBag(s, a, d, ui);
+    if (!d.inventoryShortButtons.empty())
+        if (GameObject* bar = d.inventoryShortButtons.front()->parent()) dressBar(s, a, d, *bar);
 
     // The chest panel: a frame holding "ChestInventory", whose children are the 14 buttons.
     int rows = (kChestSlots + kChestColumns - 1) / kChestColumns;

@@ -94,15 +94,15 @@ GameObject& howToPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a
     kit::text(title, "HOW TO PLAY", 52, kGold);
     auto& body = kit::widget(s, panel, "howToText", kit::kTop, {0, -110}, {880, 370});
     kit::text(body,
-              "A house blueprint blinks over the world as see-through blocks.\n"
-              "Fill each shadow block with a block of the same kind before\n"
-              "the 170 seconds run out, or tap the tick when you are done.\n"
-              "81% or more completes the house.\n"
+              // Paragraphs only: the text flows to fit its box on every screen.
+              "A house blueprint blinks over the world as see-through blocks. Fill each "
+              "shadow block with a block of the same kind before the 170 seconds run out, or "
+              "tap the tick when you are done. 81% or more completes the house.\n"
               "\n"
-              "Touch: steer with the stick, tap the world to break or place,\n"
-              "pick a material in the bar, open the bag for all 40.\n"
-              "Desktop: arrows or WASD to fly, Space to jump, click to build,\n"
-              "Esc to pause, F11 for full screen.",
+              "Touch: steer with the stick, tap the world to break or place, pick a material "
+              "in the bar, open the bag for all 40.\n"
+              "Desktop: arrows or WASD to fly, Space to jump, click to build, right-click a "
+              "shadow block to pick its material, Esc to pause, F11 for full screen.",
               26, Color::white(), engine::TextAlign::Left);
     GameObject& close = kit::button(s, panel, "howToClose", kit::kBottom, {0, 24}, {260, 80}, a,
                                     "icon:done", "GOT IT", {});
@@ -194,6 +194,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     cam.setPosition(Vec3{0, 0, -10});
     cam.addComponent<engine::Camera>().orthographicSize = 6.5f;
     auto& d = cam.addComponent<display>();
+    kit::uiSoundsOf(s, a);
     backdrop(s, a);
 
     GameObject& ui = kit::canvas(s, "MenuCanvas");

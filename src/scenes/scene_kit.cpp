@@ -7,6 +7,7 @@
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "scenes/scene_parts.hpp"
+#include "ui/ui_sounds.hpp"
 
 namespace game::kit {
 
@@ -57,12 +58,29 @@ engine::Text& text(GameObject& obj, const std::string& t, float size, engine::Co
     return tx;
 }
 
+void uiSoundsOf(engine::Scene& s, const GameAssets& a) {
+    auto& u = s.create("uiSounds").addComponent<uiSounds>();
+    u.click = a.sounds.click;
+    u.countdownBeep = a.sounds.countdownBeep;
+    u.countdownGo = a.sounds.countdownGo;
+    u.tick = a.sounds.tick;
+    u.jingleComplete = a.sounds.jingleComplete;
+    u.jingleUnfinished = a.sounds.jingleUnfinished;
+    u.fanfare = a.sounds.fanfare;
+}
+
 GameObject& button(engine::Scene& s, GameObject& parent, const std::string& name, Vec2 anchor,
                    Vec2 pos, Vec2 size, const GameAssets& a, const std::string& icon,
                    const std::string& label, std::function<void()> onClick) {
     GameObject& b = widget(s, parent, name, anchor, pos, size);
     image(b, sprite(a, "ui:button"), engine::Color::white(), true);
-    b.addComponent<engine::Button>().onClick = std::move(onClick);
+    auto& button = b.addComponent<engine::Button>();
+    button.onClick = std::move(onClick);
+    // Every button clicks as it goes down.
+    engine::Scene* scene = &s;
+    button.onPress = [scene] {
+        if (auto* u = uiSounds::of(*scene)) u->play(u->click);
+    };
     float iconSize = std::min(size.x, size.y) * 0.62f;
     if (!icon.empty()) {
         Vec2 iconAnchor = label.empty() ? kCentre : kLeft;

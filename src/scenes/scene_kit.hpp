@@ -17,6 +17,8 @@ inline constexpr engine::Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kL
     kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 
 engine::GameObject& canvas(engine::Scene& s, const std::string& name, int sortingOrder = 0);
+// The scene's interface sounds (clicks, countdown, ticks, jingles), from the sound bank.
+void uiSoundsOf(engine::Scene& s, const GameAssets& a);
 // A UI object anchored at anchor (pivot the same), offset pos, of size.
 engine::GameObject& widget(engine::Scene& s, engine::GameObject& parent, const std::string& name,
                            engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size);

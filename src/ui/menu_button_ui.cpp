@@ -14,6 +14,8 @@ void menuButtonUI::start() {
         if (!saved) {
             if (auto* img = gameObject().getComponent<engine::Image>())
                 img->color = {1, 1, 1, 0.5f};
+            // Switched off, so that it looks it from its frame to its label.
+            if (auto* b = gameObject().getComponent<engine::Button>()) b->interactable = false;
             return;
         }
         haveLoadGame = true;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "art/atlas_builder.hpp"
@@ -433,6 +434,286 @@ TEST_F(AtlasTest, WalkFramesMove) {
         EXPECT_GT(difference(c + ":idle", c + ":walk0"), 0.5) << c;
         EXPECT_GT(difference(c + ":walk0", c + ":walk1"), 0.5) << c;
     }
+}
+
+// ---- The backdrop, effects and cell marks. ----
+
+struct Placed {
+    const char* name;
+    int minW, maxW, minH, maxH;
+    float pivotX, pivotY;
+};
+
+TEST_F(AtlasTest, BackdropEffectsAndMarksHaveTheirSizesAndPivots) {
+    const Placed cases[] = {
+        // The hills stand on the horizon: anchored at the middle of their lower edge.
+        {"bg:hills", 256, 256, 96, 96, 0.5f, 0.0f},
+        {"bg:hillsNear", 256, 256, 96, 96, 0.5f, 0.0f},
+        {"fx:shadow", 32, 32, 8, 8, 0.5f, 0.5f},
+        {"fx:confetti", 2, 8, 2, 8, 0.5f, 0.5f},
+        {"fx:spark", 3, 9, 3, 9, 0.5f, 0.5f},
+        {"ui:cellOutline", 16, 16, 16, 16, 0.5f, 0.5f},
+        {"ui:crack", 16, 16, 16, 16, 0.5f, 0.5f},
+        {"ui:ring", 64, 64, 64, 64, 0.5f, 0.5f},
+        {"ui:tick", 8, 16, 8, 16, 0.5f, 0.5f},
+        // Placed by its corner on the cell's top-right corner.
+        {"ui:wrongCorner", 8, 16, 8, 16, 1.0f, 1.0f},
+    };
+    for (const Placed& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(atlas().find(c.name), engine::kNoSprite);
+        const SpriteRegion& r = region(c.name);
+        EXPECT_GE(r.w, c.minW);
+        EXPECT_LE(r.w, c.maxW);
+        EXPECT_GE(r.h, c.minH);
+        EXPECT_LE(r.h, c.maxH);
+        EXPECT_FLOAT_EQ(r.pivotX, c.pivotX);
+        EXPECT_FLOAT_EQ(r.pivotY, c.pivotY);
+        EXPECT_GT(meanAlpha(c.name), 1.0);
+    }
+}
+
+namespace colour {
+int red(std::uint32_t p) {
+    return static_cast<int>((p >> 16) & 255);
+}
+int green(std::uint32_t p) {
+    return static_cast<int>((p >> 8) & 255);
+}
+int blue(std::uint32_t p) {
+    return static_cast<int>(p & 255);
+}
+int alpha(std::uint32_t p) {
+    return static_cast<int>(p >> 24);
+}
+double luma(std::uint32_t p) {
+    return 0.3 * red(p) + 0.59 * green(p) + 0.11 * blue(p);
+}
+int chroma(std::uint32_t p) {
+    return std::max({red(p), green(p), blue(p)}) - std::min({red(p), green(p), blue(p)});
+}
+}  // namespace colour
+
+TEST_F(AtlasTest, HillsTileSideBySideUnderAnOpenSky) {
+    using namespace colour;
+    auto meanChroma = [&](const std::string& name) {
+        double sum = 0;
+        int n = 0;
+        for (std::uint32_t p : pixelsOf(name))
+            if (alpha(p) == 255) {
+                sum += chroma(p);
+                ++n;
+            }
+        return n > 0 ? sum / n : 0.0;
+    };
+    const double grassChroma = meanChroma("block:grassSurface");
+    for (const char* name : {"bg:hills", "bg:hillsNear"}) {
+        SCOPED_TRACE(name);
+        const SpriteRegion& r = region(name);
+        // The first and last columns are the same, so copies laid edge to edge join.
+        for (int y = 0; y < r.h; ++y)
+            EXPECT_EQ(atlas().pixel(r.x, r.y + y), atlas().pixel(r.x + r.w - 1, r.y + y))
+                << "row " << y;
+        // Sky above, ground below: clear along the top, solid along the bottom, and the ridge
+        // never has holes under it.
+        for (int x = 0; x < r.w; ++x) {
+            EXPECT_EQ(alphaAt(name, x, 0), 0) << "top " << x;
+            EXPECT_EQ(alphaAt(name, x, r.h - 1), 255) << "bottom " << x;
+            bool ground = false;
+            for (int y = 0; y < r.h; ++y) {
+                int a = alphaAt(name, x, y);
+                if (ground) {
+                    EXPECT_EQ(a, 255) << x << "," << y;
+                }
+                ground = ground || a == 255;
+            }
+        }
+        // Softer than the ground the player builds on, so blocks in front stand out.
+        EXPECT_LT(meanChroma(name), grassChroma * 0.8);
+    }
+    // Far mountains are bluish with a few snowy tops; the near hills green, without snow.
+    auto tally = [&](const std::string& name, auto&& test) {
+        int n = 0;
+        for (std::uint32_t p : pixelsOf(name)) n += alpha(p) == 255 && test(p) ? 1 : 0;
+        return n;
+    };
+    auto snow = [](std::uint32_t p) { return luma(p) > 225; };
+    int far = tally("bg:hills", [](std::uint32_t p) { return alpha(p) == 255; });
+    EXPECT_GT(tally("bg:hills", [](std::uint32_t p) { return blue(p) > red(p) + 16; }),
+              far * 3 / 4);
+    EXPECT_GT(tally("bg:hills", snow), 30);
+    EXPECT_LT(tally("bg:hills", snow), far / 8);
+    int near = tally("bg:hillsNear", [](std::uint32_t p) { return alpha(p) == 255; });
+    EXPECT_GT(tally("bg:hillsNear",
+                    [](std::uint32_t p) { return green(p) > red(p) && green(p) > blue(p); }),
+              near * 3 / 4);
+    EXPECT_EQ(tally("bg:hillsNear", snow), 0);
+    // The near hills stand lower on the strip than the far peaks rise.
+    auto highest = [&](const std::string& name) {
+        const SpriteRegion& r = region(name);
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x)
+                if (alphaAt(name, x, y) > 0) return y;
+        return r.h;
+    };
+    EXPECT_LT(highest("bg:hills"), highest("bg:hillsNear"));
+}
+
+TEST_F(AtlasTest, ShadowIsBlackAndFadesToNothingAtItsRim) {
+    using namespace colour;
+    const SpriteRegion& r = region("fx:shadow");
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            std::uint32_t p = atlas().pixel(r.x + x, r.y + y);
+            if (alpha(p) > 0) {
+                EXPECT_EQ(p & 0xFFFFFFu, 0u) << x << "," << y;
+            }
+        }
+    int centre = alphaAt("fx:shadow", r.w / 2, r.h / 2);
+    EXPECT_GT(centre, 100);
+    EXPECT_LT(centre, 255) << "soft, never a solid blot";
+    // Every pixel of the outer frame is faint; the corners are clear.
+    for (int x = 0; x < r.w; ++x) {
+        EXPECT_LT(alphaAt("fx:shadow", x, 0), 40) << x;
+        EXPECT_LT(alphaAt("fx:shadow", x, r.h - 1), 40) << x;
+    }
+    for (int y = 0; y < r.h; ++y) {
+        EXPECT_LT(alphaAt("fx:shadow", 0, y), 40) << y;
+        EXPECT_LT(alphaAt("fx:shadow", r.w - 1, y), 40) << y;
+    }
+    EXPECT_EQ(alphaAt("fx:shadow", 0, 0), 0);
+    EXPECT_EQ(alphaAt("fx:shadow", r.w - 1, r.h - 1), 0);
+    // Darkening steadily towards the middle along its long axis.
+    for (int x = 1; x <= r.w / 2 - 1; ++x)
+        EXPECT_LE(alphaAt("fx:shadow", x - 1, r.h / 2), alphaAt("fx:shadow", x, r.h / 2)) << x;
+}
+
+TEST_F(AtlasTest, ConfettiAndSparkTakeATint) {
+    using namespace colour;
+    // Confetti: a solid light-grey-to-white piece, so any tint shows true.
+    for (std::uint32_t p : pixelsOf("fx:confetti")) {
+        EXPECT_EQ(alpha(p), 255);
+        EXPECT_EQ(chroma(p), 0);
+        EXPECT_GT(red(p), 200);
+    }
+    // Spark: four arms from a white core, the same every quarter turn, empty in the corners.
+    const SpriteRegion& s = region("fx:spark");
+    ASSERT_EQ(s.w, s.h);
+    ASSERT_EQ(s.w % 2, 1) << "a centre pixel";
+    int n = s.w, mid = n / 2;
+    EXPECT_EQ(atlas().pixel(s.x + mid, s.y + mid), 0xFFFFFFFFu);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            std::uint32_t p = atlas().pixel(s.x + x, s.y + y);
+            EXPECT_EQ(p, atlas().pixel(s.x + (n - 1 - y), s.y + x)) << x << "," << y;
+            if (alpha(p) > 0) {
+                EXPECT_EQ(p & 0xFFFFFFu, 0xFFFFFFu) << x << "," << y;
+            }
+        }
+    EXPECT_GT(alphaAt("fx:spark", mid, 0), 0) << "the arms reach the edge";
+    EXPECT_EQ(alphaAt("fx:spark", 0, 0), 0);
+    EXPECT_EQ(alphaAt("fx:spark", 1, 1), 0);
+}
+
+TEST_F(AtlasTest, CellOutlineTracesTheCellEdgeOnly) {
+    const SpriteRegion& r = region("ui:cellOutline");
+    EXPECT_EQ(r.border, 1);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            bool edge = x == 0 || y == 0 || x == r.w - 1 || y == r.h - 1;
+            EXPECT_EQ(atlas().pixel(r.x + x, r.y + y), edge ? 0xFFFFFFFFu : 0u) << x << "," << y;
+        }
+}
+
+TEST_F(AtlasTest, CrackIsDarkLinesOverTheWholeCell) {
+    using namespace colour;
+    const SpriteRegion& r = region("ui:crack");
+    int clear = 0;
+    int quarters[2][2] = {{0, 0}, {0, 0}};
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            std::uint32_t p = atlas().pixel(r.x + x, r.y + y);
+            clear += alpha(p) == 0 ? 1 : 0;
+            if (alpha(p) < 128) continue;
+            EXPECT_LT(luma(p), 60.0) << "only the fissures are solid, and they are dark";
+            ++quarters[y < r.h / 2][x < r.w / 2];
+        }
+    EXPECT_GT(clear, r.w * r.h * 2 / 3) << "the block shows through";
+    for (auto& row : quarters)
+        for (int count : row) EXPECT_GE(count, 4) << "the crack spreads over the cell";
+}
+
+TEST_F(AtlasTest, RingIsOpenInsideAndOut) {
+    using namespace colour;
+    const SpriteRegion& r = region("ui:ring");
+    const double cx = r.w / 2.0, cy = r.h / 2.0, outer = r.w / 2.0;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            std::uint32_t p = atlas().pixel(r.x + x, r.y + y);
+            double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (d < outer * 0.75 || d > outer) {
+                EXPECT_EQ(alpha(p), 0) << x << "," << y;
+            }
+            if (alpha(p) > 0) {
+                EXPECT_EQ(p & 0xFFFFFFu, 0xFFFFFFu) << x << "," << y;
+            }
+        }
+    // Solid where it crosses the axes, all four ways round.
+    auto solidAlong = [&](int dx, int dy) {
+        int best = 0;
+        for (int k = 0; k < r.w / 2; ++k)
+            best = std::max(best, alphaAt("ui:ring", r.w / 2 + dx * k - (dx < 0 ? 1 : 0),
+                                          r.h / 2 + dy * k - (dy < 0 ? 1 : 0)));
+        return best;
+    };
+    EXPECT_EQ(solidAlong(1, 0), 255);
+    EXPECT_EQ(solidAlong(-1, 0), 255);
+    EXPECT_EQ(solidAlong(0, 1), 255);
+    EXPECT_EQ(solidAlong(0, -1), 255);
+}
+
+TEST_F(AtlasTest, TickAndWrongCornerDifferInShapeAndColour) {
+    using namespace colour;
+    auto isGreen = [](std::uint32_t p) {
+        return green(p) > red(p) + 60 && green(p) > blue(p) + 60;
+    };
+    auto isRed = [](std::uint32_t p) { return red(p) > green(p) + 80 && red(p) > blue(p) + 80; };
+    // The tick is green, and every green pixel is walled off from the background by a contour.
+    const SpriteRegion& t = region("ui:tick");
+    int greenPixels = 0;
+    bool lowerLeft = false;
+    for (int y = 0; y < t.h; ++y)
+        for (int x = 0; x < t.w; ++x) {
+            std::uint32_t p = atlas().pixel(t.x + x, t.y + y);
+            if (alpha(p) == 255 && x < y) lowerLeft = true;
+            if (alpha(p) < 128 || !isGreen(p)) continue;
+            ++greenPixels;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                bool inside = x + dx >= 0 && y + dy >= 0 && x + dx < t.w && y + dy < t.h;
+                ASSERT_TRUE(inside) << "no room for the contour at " << x << "," << y;
+                EXPECT_GT(alphaAt("ui:tick", x + dx, y + dy), 128) << x << "," << y;
+            }
+        }
+    EXPECT_GT(greenPixels, t.w * t.h / 8);
+    EXPECT_TRUE(lowerLeft) << "the tick's short stroke reaches down on the left";
+    // The wrong mark fills the top-right half only: a right triangle in the corner, red, with
+    // white inside.
+    const SpriteRegion& w = region("ui:wrongCorner");
+    ASSERT_EQ(w.w, w.h);
+    int redPixels = 0, whitePixels = 0;
+    for (int y = 0; y < w.h; ++y)
+        for (int x = 0; x < w.w; ++x) {
+            std::uint32_t p = atlas().pixel(w.x + x, w.y + y);
+            if (x < y) {
+                EXPECT_EQ(alpha(p), 0) << x << "," << y;
+            }
+            if (alpha(p) < 255) continue;
+            redPixels += isRed(p) ? 1 : 0;
+            whitePixels += std::min({red(p), green(p), blue(p)}) > 230 ? 1 : 0;
+        }
+    EXPECT_EQ(alphaAt("ui:wrongCorner", w.w - 1, 0), 255) << "it fills the corner";
+    EXPECT_GT(redPixels, w.w * w.h / 5);
+    EXPECT_GT(whitePixels, 2);
 }
 
 TEST_F(AtlasTest, BuildIsDeterministic) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,79 @@ TEST_F(SoundTest, LoopsJoinWithoutAClick) {
         EXPECT_GT(rms(tune, second, second + 22050), 400.0) << "second " << second / 22050;
 }
 
+// How often the wave crosses zero a second: twice its pitch for a plain tone.
+double crossingsPerSecond(const engine::AudioClip& c, double from, double to) {
+    const auto& s = c.pcm();
+    auto a = static_cast<std::size_t>(from * c.sampleRate);
+    auto b = std::min(s.size(), static_cast<std::size_t>(to * c.sampleRate));
+    int crossings = 0;
+    for (std::size_t i = a + 1; i < b; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0) ? 1 : 0;
+    return b > a ? crossings * double(c.sampleRate) / double(b - a) : 0.0;
+}
+
+struct Cue {
+    const char* name;
+    engine::ClipPtr art::SoundBank::*clip;
+    double minSeconds, maxSeconds;
+};
+
+const Cue kCues[] = {
+    {"click", &art::SoundBank::click, 0.025, 0.06},
+    {"countdownBeep", &art::SoundBank::countdownBeep, 0.08, 0.3},
+    {"countdownGo", &art::SoundBank::countdownGo, 0.2, 0.8},
+    {"tick", &art::SoundBank::tick, 0.015, 0.05},
+    {"jingleComplete", &art::SoundBank::jingleComplete, 1.0, 1.5},
+    {"jingleUnfinished", &art::SoundBank::jingleUnfinished, 0.8, 1.3},
+    {"fanfare", &art::SoundBank::fanfare, 1.2, 1.9},
+};
+
+TEST_F(SoundTest, InterfaceAndChallengeCuesAreAudibleUnclippedAndSized) {
+    // As loud as the effects they play among: within a factor of three of a typical one.
+    std::vector<double> levels;
+    for (int k : {2, 3, 4, 7, 8, 10, 11, 12, 14, 16, 17, 18, 19})
+        levels.push_back(rms(*bank().effects[static_cast<std::size_t>(k)]));
+    std::sort(levels.begin(), levels.end());
+    double typical = levels[levels.size() / 2];
+    for (const Cue& cue : kCues) {
+        SCOPED_TRACE(cue.name);
+        const engine::ClipPtr& clip = bank().*cue.clip;
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name, cue.name);
+        EXPECT_EQ(clip->sampleRate, 22050);
+        EXPECT_GE(clip->seconds(), cue.minSeconds);
+        EXPECT_LE(clip->seconds(), cue.maxSeconds);
+        EXPECT_LT(peak(*clip), 32000);
+        EXPECT_GT(peak(*clip), 8000);
+        EXPECT_GT(rms(*clip), typical / 3);
+        EXPECT_LT(rms(*clip), typical * 3);
+        // Each dies away inside its clip instead of being cut off with a click.
+        const auto& s = clip->pcm();
+        std::size_t tail = s.size() - std::min<std::size_t>(s.size() / 10, 110);
+        EXPECT_LT(rms(*clip, tail), rms(*clip) / 8);
+        EXPECT_LT(std::abs(int(s.back())), 1000);
+    }
+}
+
+TEST_F(SoundTest, CuesSoundLikeWhatTheyMean) {
+    const engine::AudioClip& beep = *bank().countdownBeep;
+    const engine::AudioClip& go = *bank().countdownGo;
+    // Go is higher and longer than the beeps before it.
+    EXPECT_GT(go.seconds(), beep.seconds() * 1.5);
+    EXPECT_GT(crossingsPerSecond(go, 0.0, 0.1), crossingsPerSecond(beep, 0.0, 0.1) * 1.4);
+    // The unfinished phrase falls: its last note sits well below its first.
+    const engine::AudioClip& sad = *bank().jingleUnfinished;
+    EXPECT_GT(crossingsPerSecond(sad, 0.02, 0.15), crossingsPerSecond(sad, 0.6, 0.75) * 1.2);
+    // Every cue is its own sound, and none repeats an effect.
+    std::vector<const engine::AudioClip*> all;
+    for (const Cue& cue : kCues) all.push_back((bank().*cue.clip).get());
+    for (const auto& e : bank().effects) all.push_back(e.get());
+    for (std::size_t a = 0; a < std::size(kCues); ++a)
+        for (std::size_t b = 0; b < all.size(); ++b)
+            if (a != b) {
+                EXPECT_NE(all[a]->pcm(), all[b]->pcm()) << all[a]->name << " vs " << all[b]->name;
+            }
+}
+
 TEST_F(SoundTest, BuildIsDeterministic) {
     art::SoundBank again = art::buildSounds();
     ASSERT_EQ(again.effects.size(), bank().effects.size());
@@ -140,6 +214,8 @@ TEST_F(SoundTest, BuildIsDeterministic) {
     EXPECT_EQ(again.explosion->pcm(), bank().explosion->pcm());
     EXPECT_EQ(again.steps->pcm(), bank().steps->pcm());
     EXPECT_EQ(again.tune->pcm(), bank().tune->pcm());
+    for (const Cue& cue : kCues)
+        EXPECT_EQ((again.*cue.clip)->pcm(), (bank().*cue.clip)->pcm()) << cue.name;
 }
 
 TEST(SoundBank, TheTuneIsComposedOnlyWhenFirstPlayed) {

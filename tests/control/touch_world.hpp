@@ -108,11 +108,13 @@ class TouchWorld {
     }
 
     std::size_t soundMark() { return h.engine().audio.played.size(); }
-    // Clip indexes of the sounds played since mark.
+    // Clip indexes of the game's sounds (its numbered list) played since mark; the interface's
+    // own clicks and beeps are not among them.
     std::vector<int> soundsSince(std::size_t mark) {
         std::vector<int> out;
         const auto& played = h.engine().audio.played;
-        for (std::size_t i = mark; i < played.size(); ++i) out.push_back(played[i].clipIndex);
+        for (std::size_t i = mark; i < played.size(); ++i)
+            if (played[i].clipIndex >= 0) out.push_back(played[i].clipIndex);
         return out;
     }
 

@@ -13,6 +13,7 @@
 #include "engine/ui.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/sdl/picture_decoder.hpp"
+#include "platform/sdl/text_measurer.hpp"
 #include "scenes/scenes.hpp"
 
 namespace testing_support {
@@ -186,6 +187,7 @@ class GameHarness {
         ads_ = std::make_shared<game::SimulatedAdSdk>(*engine_);
         engine_->provide<game::AdSdk>(ads_);
         engine_->setPictureDecoder(std::make_shared<platform::SdlPictureDecoder>());
+        engine_->setTextMeasurer(std::make_shared<platform::TtfTextMeasurer>());
         game::registerScenes(*engine_, assets_);
     }
 

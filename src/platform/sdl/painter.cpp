@@ -5,12 +5,12 @@
 #include <numbers>
 #include <string_view>
 
+#include "platform/sdl/text_measurer.hpp"
+
 namespace platform {
 namespace {
 
-constexpr const char* kFontFile = BLOCKHOUSE_FONT_DIR "/DejaVuSans-Bold.ttf";
 constexpr const char* kWhiteRegion = "ui:white";
-constexpr int kMaxFontPx = 512;
 // Nine-slice borders never grow beyond this many screen pixels per art pixel at 720 lines, so
 // large panels keep the same frame thickness as small ones.
 constexpr float kNineSliceScaleAt720 = 4.0f;
@@ -425,17 +425,16 @@ void Painter::addFill(const engine::DrawCmd& cmd) {
 Painter::Fonts* Painter::fonts(int px) {
     if (Fonts* found = fonts_.find(px)) return found;
     Fonts f;
-    f.fill.reset(TTF_OpenFont(kFontFile, px));
-    f.outline.reset(TTF_OpenFont(kFontFile, px));
+    f.fill.reset(TTF_OpenFont(fontFile(), px));
+    f.outline.reset(TTF_OpenFont(fontFile(), px));
     if (!f.fill || !f.outline) {
         if (!fontWarned_) {
-            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "font %s: %s", kFontFile, TTF_GetError());
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "font %s: %s", fontFile(), TTF_GetError());
             fontWarned_ = true;
         }
         return nullptr;
     }
-    // Thick enough to read on any background, thin enough to keep small text open.
-    f.outlinePx = std::max(1, static_cast<int>(std::lround(px / 14.0)));
+    f.outlinePx = outlinePxFor(px);
     TTF_SetFontOutline(f.outline.get(), f.outlinePx);
     return &fonts_.put(px, std::move(f));
 }
@@ -476,7 +475,7 @@ Painter::TextBlock* Painter::textBlock(const std::string& text, int px, bool out
 }
 
 void Painter::drawText(const engine::DrawCmd& cmd) {
-    const int px = std::min(kMaxFontPx, static_cast<int>(std::lround(cmd.fontPx)));
+    const int px = fontPxFor(cmd.fontPx);
     if (cmd.text.empty() || px < 1 || cmd.color.a <= 0.0f) return;
     TextBlock* block = textBlock(cmd.text, px, cmd.outline);
     if (block == nullptr) return;
@@ -494,10 +493,12 @@ void Painter::drawText(const engine::DrawCmd& cmd) {
     for (int i = 0; i < count; ++i) {
         const TextLine& line = block->lines[static_cast<std::size_t>(i)];
         if (!line.fill) continue;
-        float x = cmd.rect.x;
+        // Lines against an edge keep their outline inside the rect too.
+        float x = cmd.rect.x + static_cast<float>(o);
         if (cmd.align == engine::TextAlign::Center)
-            x += (cmd.rect.w - static_cast<float>(line.fillW)) / 2;
-        if (cmd.align == engine::TextAlign::Right) x += cmd.rect.w - static_cast<float>(line.fillW);
+            x = cmd.rect.x + (cmd.rect.w - static_cast<float>(line.fillW)) / 2;
+        if (cmd.align == engine::TextAlign::Right)
+            x = cmd.rect.x + cmd.rect.w - static_cast<float>(line.fillW + o);
         const int left = static_cast<int>(std::lround(x));
         const int y = top + i * block->lineSkip;
         if (line.outline && outline.a > 0) {

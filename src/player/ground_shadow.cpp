@@ -1,0 +1,59 @@
+#include "player/ground_shadow.hpp"
+
+#include <cmath>
+
+#include "base/catalogue.hpp"
+#include "base/grid.hpp"
+#include "control/display.hpp"
+#include "engine/physics.hpp"
+#include "engine/render.hpp"
+#include "engine/scene.hpp"
+#include "player/stick.hpp"
+
+namespace game {
+
+namespace {
+bool blockAt(engine::Physics& physics, engine::Vec2 at) {
+    for (const auto& hit : physics.overlapPointAll(at))
+        if (hit.object && hit.object->tag == kTagBlock && !hit.collider->isTrigger) return true;
+    return false;
+}
+}  // namespace
+
+void groundShadow::update() {
+    auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
+    if (!sr) return;
+    display* d = display::of(scene());
+    engine::GameObject* player = d ? d->player.get() : nullptr;
+    auto* s = player ? player->getComponent<stick>() : nullptr;
+    height_ = -1;
+    if (!player || !player->live() || !s || !s->live) {
+        sr->enabled = false;
+        return;
+    }
+    const engine::Vec3 p = player->position();
+    const float feet = p.y - kFootBelowCentre;
+    const float column = engine::roundHalfEven(p.x / kCell) * kCell;
+    // The cell the feet are in, then down from there.
+    const int top = static_cast<int>(engine::roundHalfEven(feet / kCell));
+    for (int k = 0; k <= kReachCells; ++k) {
+        const int row = top - k;
+        if (!blockAt(scene().physics(), {column, static_cast<float>(row) * kCell})) continue;
+        const float ground = static_cast<float>(row) * kCell + kCell * 0.5f;
+        if (ground > feet + kCell * 0.5f) continue;  // a block beside the feet, not under them
+        height_ = std::max(0.0f, (feet - ground) / kCell);
+        const float near = 1.0f - std::min(1.0f, height_ / static_cast<float>(kReachCells));
+        gameObject().setPosition(engine::Vec3{p.x, ground, 0});
+        gameObject().setLocalScale({0.35f + 0.25f * near, 0.5f});
+        sr->color = {1, 1, 1, kAlpha * near};
+        sr->enabled = near > 0;
+        return;
+    }
+    sr->enabled = false;
+}
+
+void groundShadow::fields(engine::Fields& f) const {
+    f("heightCells", height_);
+}
+
+}  // namespace game

@@ -1,0 +1,401 @@
+#include "world/blueprint_marks.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "base/catalogue.hpp"
+#include "control/display.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics.hpp"
+#include "engine/ui.hpp"
+#include "world/block_senka_checker.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kOutlineOrder = 14;  // over blocks and plants, under the character
+constexpr int kBadgeOrder = 15;
+constexpr float kOutlineLine = 0.1f;  // a pixel of a block's art
+// Both sit in the cell's top-right corner (they never show together): the tick a little in
+// from the edges, the corner flag flush with them.
+constexpr float kBadgeSize = 0.62f;
+constexpr float kBadgeInset = 0.12f;
+constexpr float kCornerSize = 0.72f;
+const Color kWrongRed = Color::rgba8(235, 48, 40);
+const Color kTickGreen = Color::rgba8(120, 236, 110);
+constexpr float kOutlineAlpha = 0.9f;
+
+// Decoration the generator scatters: it stands in a cell without being a block of it.
+bool decoration(std::string_view name) {
+    return name == "trava(Clone)" || name == "granaDead(Clone)";
+}
+
+engine::SpriteId spriteOr(const engine::Engine& e, std::string_view name,
+                          std::string_view fallback) {
+    engine::SpriteId id = e.sprite(name);
+    return id != engine::kNoSprite ? id : e.sprite(fallback);
+}
+
+GameObject& spriteObject(engine::Scene& s, GameObject* parent, const std::string& name,
+                         engine::SpriteId sprite, int order, Vec2 worldSize, Color colour) {
+    GameObject& o = s.create(name, parent);
+    auto& sr = o.addComponent<engine::SpriteRenderer>(sprite, order);
+    sr.color = colour;
+    o.setLocalScale(spriteScaleFor(s.engine().atlas(), sprite, worldSize));
+    return o;
+}
+
+// Scales and places a sprite object so that its art covers the world rectangle at lo of size,
+// whatever the sprite's pivot.
+void cover(GameObject& o, const engine::SpriteAtlas& atlas, engine::SpriteId sprite, Vec2 lo,
+           Vec2 size) {
+    o.setLocalScale(spriteScaleFor(atlas, sprite, size));
+    const engine::SpriteRegion* reg = atlas.region(sprite);
+    float px = reg ? reg->pivotX : 0.5f, py = reg ? reg->pivotY : 0.5f;
+    o.setPosition(lo.x + px * size.x, lo.y + py * size.y);
+}
+
+void rgbToHsv(float r, float g, float b, float& h, float& s, float& v) {
+    float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    v = mx;
+    float delta = mx - mn;
+    s = mx > 0 ? delta / mx : 0;
+    if (delta <= 0) {
+        h = 0;
+        return;
+    }
+    if (mx == r)
+        h = std::fmod((g - b) / delta, 6.0f);
+    else if (mx == g)
+        h = (b - r) / delta + 2;
+    else
+        h = (r - g) / delta + 4;
+    h /= 6;
+    if (h < 0) h += 1;
+}
+
+Color hsvToRgb(float h, float s, float v) {
+    float c = v * s;
+    float hp = h * 6;
+    float x = c * (1 - std::abs(std::fmod(hp, 2.0f) - 1));
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hp) % 6) {
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
+    }
+    float m = v - c;
+    return {r + m, g + m, b + m, 1};
+}
+
+}  // namespace
+
+// ---- Colour and size ----
+
+Color materialHue(const engine::SpriteAtlas& atlas, engine::SpriteId blockSprite) {
+    const engine::SpriteRegion* reg = atlas.region(blockSprite);
+    if (!reg || atlas.pixels.empty()) return Color::white();
+    double r = 0, g = 0, b = 0, weight = 0;
+    for (int y = reg->y; y < reg->y + reg->h; ++y)
+        for (int x = reg->x; x < reg->x + reg->w; ++x) {
+            std::uint32_t p = atlas.pixel(x, y);
+            double a = static_cast<double>((p >> 24) & 0xFF) / 255.0;
+            if (a <= 0) continue;
+            r += a * static_cast<double>((p >> 16) & 0xFF);
+            g += a * static_cast<double>((p >> 8) & 0xFF);
+            b += a * static_cast<double>(p & 0xFF);
+            weight += a;
+        }
+    if (weight <= 0) return Color::white();
+    float h = 0, s = 0, v = 0;
+    rgbToHsv(static_cast<float>(r / weight / 255.0), static_cast<float>(g / weight / 255.0),
+             static_cast<float>(b / weight / 255.0), h, s, v);
+    // Greys stay grey (a stone outline is light, not tinted); colours get livelier.
+    if (s > 0.08f) s = std::min(1.0f, s * 1.35f + 0.1f);
+    v = std::min(1.0f, std::max(v * 1.25f, 0.72f));
+    return hsvToRgb(h, s, v);
+}
+
+Vec2 spriteScaleFor(const engine::SpriteAtlas& atlas, engine::SpriteId sprite, Vec2 worldSize) {
+    const engine::SpriteRegion* reg = atlas.region(sprite);
+    if (!reg || reg->w <= 0 || reg->h <= 0) return {1, 1};
+    float ppu = reg->pixelsPerUnit > 0 ? reg->pixelsPerUnit : engine::kPixelsPerUnit;
+    return {worldSize.x * ppu / static_cast<float>(reg->w),
+            worldSize.y * ppu / static_cast<float>(reg->h)};
+}
+
+int kindOfBlockName(std::string_view objectName) {
+    constexpr std::string_view kClone = "(Clone)";
+    if (objectName.ends_with(kClone)) objectName.remove_suffix(kClone.size());
+    for (const Material& m : kMaterials)
+        if (m.name == objectName) return m.number;
+    return -1;
+}
+
+// ---- CellFrame ----
+
+void CellFrame::make(engine::Scene& s, GameObject* parent, const std::string& name, int order,
+                     float line, float size) {
+    const engine::Engine& e = s.engine();
+    GameObject& root = s.create(name, parent);
+    root_ = &root;
+    parts_.clear();
+    engine::SpriteId outline = e.sprite("ui:cellOutline");
+    if (outline != engine::kNoSprite) {
+        auto& part =
+            spriteObject(s, &root, name + "Line", outline, order, {size, size}, Color::white());
+        parts_.push_back(part.getComponent<engine::SpriteRenderer>());
+        return;
+    }
+    // Top, bottom, left, right: each strip lies inside the cell.
+    engine::SpriteId white = e.sprite("ui:white");
+    float edge = size * 0.5f - line * 0.5f;
+    struct Strip {
+        Vec2 at, size;
+    };
+    const Strip strips[] = {{{0, edge}, {size, line}},
+                            {{0, -edge}, {size, line}},
+                            {{-edge, 0}, {line, size - 2 * line}},
+                            {{edge, 0}, {line, size - 2 * line}}};
+    int i = 0;
+    for (const Strip& st : strips) {
+        auto& part = spriteObject(s, &root, name + "Line" + std::to_string(i++), white, order,
+                                  st.size, Color::white());
+        part.setLocalPosition({st.at.x, st.at.y, 0});
+        parts_.push_back(part.getComponent<engine::SpriteRenderer>());
+    }
+}
+
+void CellFrame::place(Vec2 centre) {
+    if (GameObject* r = root_.get()) r->setPosition(centre.x, centre.y);
+}
+
+void CellFrame::tint(Color c) {
+    if (c == colour_) return;
+    colour_ = c;
+    for (auto& p : parts_)
+        if (auto* sr = p.get()) sr->color = c;
+}
+
+void CellFrame::show(bool on) {
+    if (GameObject* r = root_.get(); r && r->activeSelf() != on) r->setActive(on);
+}
+
+bool CellFrame::shown() const {
+    GameObject* r = root_.get();
+    return r && r->live();
+}
+
+// ---- BlueprintMarks ----
+
+void BlueprintMarks::start() {
+    if (display* d = display::of(scene())) build(*d);
+}
+
+void BlueprintMarks::build(display& d) {
+    if (built_ || !d.blockSenkaFolder) return;
+    built_ = true;
+    engine::Scene& s = scene();
+    const engine::Engine& e = engine();
+    GameObject& root = s.create("blueprintMarksFolder");
+    root_ = &root;
+    engine::SpriteId tick = spriteOr(e, "ui:tick", "icon:done");
+    engine::SpriteId corner = e.sprite("ui:wrongCorner");
+    Color cornerColour = Color::white();
+    if (corner == engine::kNoSprite) {
+        corner = e.sprite("icon:close");
+        cornerColour = kWrongRed;
+    }
+    // The tick keeps its own colours when it has them; the fallback icon is tinted green.
+    Color tickColour = e.sprite("ui:tick") != engine::kNoSprite ? Color::white() : kTickGreen;
+    std::map<int, Color> hues;
+    const auto& shadows = d.blockSenkaFolder->children();
+    cells_.reserve(shadows.size());
+    int n = 0;
+    for (GameObject* shadow : shadows) {
+        if (!shadow || shadow->destroyed()) continue;
+        Cell c;
+        engine::Vec3 p = shadow->position();
+        c.centre = {p.x, p.y};
+        auto* checker = shadow->getComponent<BlockSenkaChecker>();
+        c.rightName = checker && !checker->nameCheck.empty() ? checker->nameCheck : shadow->name;
+        int k = kindOfBlockName(c.rightName);
+        auto hue = hues.find(k);
+        if (hue == hues.end()) {
+            auto* sr = shadow->getComponent<engine::SpriteRenderer>();
+            hue =
+                hues.emplace(k, materialHue(e.atlas(), sr ? sr->sprite : engine::kNoSprite)).first;
+        }
+        std::string name = "blueprintMark" + std::to_string(n++);
+        c.outline.make(s, &root, name, kOutlineOrder, kOutlineLine);
+        c.outline.place(c.centre);
+        Color outline = hue->second;
+        outline.a = kOutlineAlpha;
+        c.outline.tint(outline);
+        GameObject& t = spriteObject(s, &root, name + "Tick", tick, kBadgeOrder,
+                                     {kBadgeSize, kBadgeSize}, tickColour);
+        float edge = kCell * 0.5f;
+        cover(t, e.atlas(), tick,
+              {c.centre.x + edge - kBadgeInset - kBadgeSize,
+               c.centre.y + edge - kBadgeInset - kBadgeSize},
+              {kBadgeSize, kBadgeSize});
+        t.setActive(false);
+        c.tick = &t;
+        GameObject& w = spriteObject(s, &root, name + "Wrong", corner, kBadgeOrder,
+                                     {kCornerSize, kCornerSize}, cornerColour);
+        cover(w, e.atlas(), corner,
+              {c.centre.x + edge - kCornerSize, c.centre.y + edge - kCornerSize},
+              {kCornerSize, kCornerSize});
+        w.setActive(false);
+        c.corner = &w;
+        cells_.push_back(std::move(c));
+    }
+    // The first look at every cell, so that nothing waits for its turn at the start.
+    for (Cell& c : cells_) show(c, look(d, c));
+    root.setActive(d.blockSenkaFolder->activeInHierarchy());
+}
+
+CellFill BlueprintMarks::look(display& d, const Cell& c) {
+    bool wrong = false;
+    for (const auto& hit : scene().physics().overlapPointAll(c.centre)) {
+        GameObject* o = hit.object;
+        if (!o || o->destroyed()) continue;
+        if (o->name == c.rightName) return CellFill::Right;
+        // Blocks of the world: the generated ones and those the player placed.
+        if (o->parent() == d.blocksFolder.get() && !decoration(o->name)) wrong = true;
+    }
+    return wrong ? CellFill::Wrong : CellFill::Empty;
+}
+
+void BlueprintMarks::show(Cell& c, CellFill fill) {
+    c.fill = fill;
+    if (GameObject* t = c.tick.get(); t && t->activeSelf() != (fill == CellFill::Right))
+        t->setActive(fill == CellFill::Right);
+    if (GameObject* w = c.corner.get(); w && w->activeSelf() != (fill == CellFill::Wrong))
+        w->setActive(fill == CellFill::Wrong);
+}
+
+void BlueprintMarks::update() {
+    display* d = display::of(scene());
+    if (!d) return;
+    if (!built_) build(*d);
+    GameObject* root = root_.get();
+    if (!root || !d->blockSenkaFolder) return;
+    // The marks come and go with the blueprint's blinking.
+    bool shown = d->blockSenkaFolder->activeInHierarchy();
+    if (root->activeSelf() != shown) root->setActive(shown);
+    if (cells_.empty()) return;
+    std::size_t share = (cells_.size() + kFramesPerPass - 1) / kFramesPerPass;
+    for (std::size_t i = 0; i < share; ++i) {
+        Cell& c = cells_[next_];
+        CellFill fill = look(*d, c);
+        if (fill != c.fill) show(c, fill);
+        next_ = (next_ + 1) % cells_.size();
+    }
+}
+
+const CellFill* BlueprintMarks::fillAt(Vec2 centre) const {
+    for (const Cell& c : cells_)
+        if (std::abs(c.centre.x - centre.x) < 0.01f && std::abs(c.centre.y - centre.y) < 0.01f)
+            return &c.fill;
+    return nullptr;
+}
+
+// ---- BlueprintLegend ----
+
+namespace {
+constexpr float kLegendHeight = 64;
+constexpr float kLegendIcon = 42;
+constexpr float kLegendCountWidth = 72;
+constexpr float kLegendGap = 14;
+constexpr float kLegendPad = 16;
+constexpr float kLegendFont = 30;
+const Color kLegendText = Color::rgba8(255, 236, 170);
+
+GameObject& uiChild(engine::Scene& s, GameObject& parent, const std::string& name, Vec2 pos,
+                    Vec2 size) {
+    GameObject& o = s.create(name, &parent);
+    auto& r = o.addComponent<engine::UIRect>();
+    r.anchorMin = r.anchorMax = r.pivot = {0, 0.5f};
+    r.anchoredPosition = pos;
+    r.size = size;
+    return o;
+}
+}  // namespace
+
+void BlueprintLegend::start() {
+    if (display* d = display::of(scene())) build(*d);
+}
+
+void BlueprintLegend::build(display& d) {
+    if (!d.blockSenkaFolder || !entries_.empty()) return;
+    std::map<int, int> counts;
+    for (GameObject* shadow : d.blockSenkaFolder->children()) {
+        if (!shadow || shadow->destroyed()) continue;
+        auto* checker = shadow->getComponent<BlockSenkaChecker>();
+        int k = kindOfBlockName(checker && !checker->nameCheck.empty() ? checker->nameCheck
+                                                                       : shadow->name);
+        if (k >= 0) ++counts[k];
+    }
+    entries_.assign(counts.begin(), counts.end());
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    engine::Scene& s = scene();
+    GameObject& me = gameObject();
+    float step = kLegendIcon + kLegendCountWidth + kLegendGap;
+    float width = 2 * kLegendPad + static_cast<float>(entries_.size()) * step - kLegendGap;
+    if (auto* r = me.getComponent<engine::UIRect>()) r->size = {width, kLegendHeight};
+    float x = kLegendPad;
+    for (const auto& [k, count] : entries_) {
+        std::string name(kMaterials[static_cast<std::size_t>(k)].name);
+        // On a slot's light back, so that dark materials read on the panel too.
+        GameObject& back =
+            uiChild(s, me, "legendBack_" + name, {x - 3, 0}, {kLegendIcon + 6, kLegendIcon + 6});
+        auto& slot = back.addComponent<engine::Image>(engine().sprite("ui:slot"));
+        slot.raycastTarget = false;
+        slot.nineSlice = true;
+        GameObject& icon = uiChild(s, me, "legendIcon_" + name, {x, 0}, {kLegendIcon, kLegendIcon});
+        auto& img = icon.addComponent<engine::Image>(d.itemSprite(k));
+        img.raycastTarget = false;
+        img.preserveAspect = true;
+        GameObject& label = uiChild(s, me, "legendCount_" + name, {x + kLegendIcon + 2, 0},
+                                    {kLegendCountWidth, kLegendHeight});
+        auto& t = label.addComponent<engine::Text>("\u00D7" + std::to_string(count), kLegendFont);
+        t.color = kLegendText;
+        t.align = engine::TextAlign::Left;
+        x += step;
+    }
+    if (entries_.empty()) me.setActive(false);
+}
+
+void BlueprintLegend::update() {
+    if (done_) return;
+    GameObject* panel = countdown.get();
+    if (panel && panel->activeInHierarchy()) return;
+    // The clock runs (or the countdown is gone): the legend has done its part.
+    done_ = true;
+    gameObject().setActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,105 @@
+#pragma once
+// Marks drawn over the house blueprint: an outline in each shadow cell's material colour, a tick
+// on a cell that holds the right block, a red corner on one that holds a wrong block; and the
+// legend of the blueprint's kinds shown during the countdown.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/grid.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ref.hpp"
+#include "engine/render.hpp"
+#include "engine/sprite_atlas.hpp"
+
+namespace game {
+
+class display;
+
+// The colour a material reads as: the average of its block sprite's opaque pixels, made a little
+// more saturated and brighter so that it stands out over the sky. White for a sprite that is
+// missing or fully transparent.
+engine::Color materialHue(const engine::SpriteAtlas& atlas, engine::SpriteId blockSprite);
+
+// The scale that gives a sprite of the atlas this size in the world (1 when it is missing).
+engine::Vec2 spriteScaleFor(const engine::SpriteAtlas& atlas, engine::SpriteId sprite,
+                            engine::Vec2 worldSize);
+
+// A square frame over a grid cell: the atlas's outline sprite, tinted, or four thin strips of
+// white where the atlas has no such sprite.
+class CellFrame {
+  public:
+    void make(engine::Scene& s, engine::GameObject* parent, const std::string& name, int order,
+              float line, float size = kCell);
+    void place(engine::Vec2 centre);
+    void tint(engine::Color c);
+    void show(bool on);
+    engine::GameObject* root() const { return root_.get(); }
+    bool shown() const;
+
+  private:
+    engine::ObjectRef root_;
+    std::vector<engine::Ref<engine::SpriteRenderer>> parts_;
+    engine::Color colour_{};
+};
+
+// What stands in a shadow cell.
+enum class CellFill { Empty, Right, Wrong };
+
+class BlueprintMarks : public engine::GameBehaviour<BlueprintMarks> {
+  public:
+    static constexpr std::string_view kTypeName = "BlueprintMarks";
+    // Full passes over the blueprint's cells a second, at most: each frame looks at a share of
+    // them, so a change shows within a fraction of a second at a small, even cost.
+    static constexpr int kFramesPerPass = 12;
+
+    void start() override;
+    void update() override;
+
+    // What the marks last saw in the cell centred at (x, y), if it is a shadow cell.
+    const CellFill* fillAt(engine::Vec2 centre) const;
+    int cellCount() const { return static_cast<int>(cells_.size()); }
+
+  private:
+    struct Cell {
+        engine::Vec2 centre;
+        std::string rightName;  // the name of the block that belongs in the cell
+        CellFill fill = CellFill::Empty;
+        CellFrame outline;
+        engine::ObjectRef tick;
+        engine::ObjectRef corner;
+    };
+    void build(display& d);
+    CellFill look(display& d, const Cell& c);
+    void show(Cell& c, CellFill fill);
+
+    engine::ObjectRef root_;
+    std::vector<Cell> cells_;
+    std::size_t next_ = 0;
+    bool built_ = false;
+};
+
+// The kinds of the blueprint with their counts: icons with "×N", near the top of the screen
+// while the countdown runs; gone for good once the clock starts.
+class BlueprintLegend : public engine::GameBehaviour<BlueprintLegend> {
+  public:
+    static constexpr std::string_view kTypeName = "BlueprintLegend";
+    engine::ObjectRef countdown;  // the countdown's panel: the legend shows only while it does
+
+    void start() override;
+    void update() override;
+
+    // (kind, count), most needed first.
+    const std::vector<std::pair<int, int>>& entries() const { return entries_; }
+
+  private:
+    void build(display& d);
+    std::vector<std::pair<int, int>> entries_;
+    bool done_ = false;
+};
+
+// The kind number of a block or shadow by its object name ("wool(Clone)" is wool); -1 for none.
+int kindOfBlockName(std::string_view objectName);
+
+}  // namespace game
