@@ -31,6 +31,8 @@ constexpr int kGrowthStages = 4;
 constexpr float kSignTextSize = 0.42f;  // world units: 20 characters span about three cells
 constexpr float kSignTextLift = 0.25f;  // on the board, above the post
 constexpr int kSignTextOrder = 30;      // over blocks, plants and the character
+// The board, a little wider than its cell: a long line wraps and shrinks to stay on it.
+constexpr engine::Vec2 kSignBoard{1.9f, 1.0f};
 
 // The crop's pictures: entry 0 the seedling (also the planted crop's own picture), entry 1 the
 // ripe crop, then the two stages between them.
@@ -50,6 +52,7 @@ void makeSign(GameObject& t) {
     auto& tm = line.addComponent<engine::TextMesh>();
     tm.characterSize = kSignTextSize;
     tm.sortingOrder = kSignTextOrder;
+    tm.box = kSignBoard;
 }
 
 // The bed lies on its own cell and the next one: the picture and the box reach one cell to the

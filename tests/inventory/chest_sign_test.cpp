@@ -174,6 +174,44 @@ TEST(Sign, PlacedSignWaitsForTheKeyboard) {
     EXPECT_NE(s.key, nullptr);
 }
 
+TEST(Sign, ALongLineStaysOnTheBoardInFrontOfTheCharacter) {
+    TouchWorld w;
+    auto& s = placeSign(w);
+    const std::string line = "Home sweet home 2026";  // the longest line a sign takes
+    w.h.engine().keyboard.type(line);
+    w.h.engine().keyboard.submit();
+    w.h.frames(3);
+    ASSERT_EQ(shown(s), line);
+    auto* cam = w.h.scene().mainCamera()->getComponent<engine::Camera>();
+    const float ppu = cam->pixelsPerWorldUnit();
+    const engine::Vec2 centre = cam->worldToScreen(
+        {s.gameObject().position().x, s.gameObject().position().y});
+    bool drawn = false;
+    int signAt = -1, characterAt = -1;
+    const auto list = w.h.engine().buildDrawList();
+    const engine::SpriteId body =
+        w.s->gameObject().getComponent<engine::SpriteRenderer>()->sprite;
+    for (std::size_t i = 0; i < list.cmds.size(); ++i) {
+        const auto& c = list.cmds[i];
+        if (c.kind == engine::DrawKind::Sprite && c.sprite == body) characterAt = static_cast<int>(i);
+        if (c.kind != engine::DrawKind::Text) continue;
+        std::string flat = c.text;
+        for (char& ch : flat)
+            if (ch == '\n') ch = ' ';
+        if (flat != line) continue;
+        drawn = true;
+        signAt = static_cast<int>(i);
+        // Within a board of about a cell and a fifth either side of the sign's middle.
+        EXPECT_LE(c.rect.w, 2.0f * ppu);
+        EXPECT_NEAR(c.rect.x + c.rect.w / 2, centre.x, 0.2f * ppu);
+        const int lines = 1 + static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n'));
+        EXPECT_LE(static_cast<float>(lines) * c.fontPx, c.rect.h * 1.01f);
+    }
+    EXPECT_TRUE(drawn);
+    ASSERT_GE(characterAt, 0);
+    EXPECT_GT(signAt, characterAt) << "drawn after, so over, the character";
+}
+
 TEST(Sign, ClosingTheKeyboardAnyWayKeepsTheText) {
     struct Case {
         const char* label;
