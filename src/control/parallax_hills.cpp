@@ -1,5 +1,6 @@
 #include "control/parallax_hills.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "control/camera_follow.hpp"
@@ -21,7 +22,8 @@ void parallaxHills::update() {
         const float origin = c.x * layer.follow;
         // The tile row is shifted by whole strips so that it always spans the camera.
         const float shift = std::round((c.x - origin) / layer.width);
-        const float y = horizon + layer.lift + (c.y - horizon) * layer.rise;
+        const float y =
+            std::min(footCeiling, horizon + layer.lift + (c.y - horizon) * layer.rise);
         const float half = static_cast<float>(layer.tiles.size() - 1) * 0.5f;
         for (std::size_t i = 0; i < layer.tiles.size(); ++i) {
             engine::GameObject* t = layer.tiles[i];

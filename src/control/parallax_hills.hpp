@@ -21,6 +21,9 @@ class parallaxHills : public engine::GameBehaviour<parallaxHills> {
     };
     std::vector<Layer> layers;
     float horizon = 0;  // world height of the ground's surface
+    // The highest a strip's foot may stand: below the top of the ground, so that no sky ever
+    // shows between the hills and the world in front of them.
+    float footCeiling = 0;
 
     void update() override;
     void fields(engine::Fields& f) const override;

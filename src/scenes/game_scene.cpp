@@ -57,14 +57,15 @@ GameObject& makeCamera(engine::Scene& s, const GameAssets& a, display*& out) {
 void makeHills(engine::Scene& s, const GameAssets& a, GameObject& cam) {
     auto& hills = cam.addComponent<parallaxHills>();
     hills.horizon = static_cast<float>(SpawnerBlock::kSurfaceRow) * kCell;
+    hills.footCeiling = hills.horizon + kCell * 0.25f;  // the surface blocks' top is at +0.5
     struct Row {
         const char* sprite;
         int order;
         float scale, follow, rise, lift;
     };
     constexpr int kTiles = 7;
-    for (const Row& row : {Row{"bg:hills", kFarHillsOrder, 4.0f, 0.92f, 0.9f, -0.6f},
-                           Row{"bg:hillsNear", kNearHillsOrder, 3.0f, 0.8f, 0.8f, -0.9f}}) {
+    for (const Row& row : {Row{"bg:hills", kFarHillsOrder, 4.0f, 0.92f, 0.5f, -1.2f},
+                           Row{"bg:hillsNear", kNearHillsOrder, 3.0f, 0.8f, 0.35f, -1.2f}}) {
         engine::SpriteId id = kit::sprite(a, row.sprite);
         const engine::SpriteRegion* r = a.atlas.region(id);
         if (!r) continue;
