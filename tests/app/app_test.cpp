@@ -259,6 +259,33 @@ TEST(App, AStalledPromotionServerNeverHoldsUpTheMenu) {
     EXPECT_EQ((*promo)["failure"], "");  // still waiting when the run ended
 }
 
+TEST(App, SizeSetsTheScreenAndTheDumpGivesEachUiElementItsRect) {
+    TempDir dir;
+    auto dump = dir.path() / "d.json";
+    auto shot = dir.path() / "s.png";
+    ASSERT_EQ(runGame("--size 960x720 --frames 3 --dump " + dump.string() + " --screenshot " +
+                          shot.string(),
+                      dir)
+                  .code,
+              0);
+    SDL_Surface* s = IMG_Load(shot.string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 960);
+    EXPECT_EQ(s->h, 720);
+    SDL_FreeSurface(s);
+    auto d = readJson(dump);
+    bool found = false;
+    for (const auto& o : d["objects"])
+        if (o["name"] == "play") {
+            found = true;
+            ASSERT_TRUE(o.contains("screenRect"));
+            // 420x86 canvas units at 0.75 pixels a unit (960 wide fits the 1280 reference).
+            EXPECT_NEAR(o["screenRect"][2].get<float>(), 315.0f, 0.5f);
+            EXPECT_NEAR(o["screenRect"][3].get<float>(), 64.5f, 0.5f);
+        }
+    EXPECT_TRUE(found);
+}
+
 TEST(App, AtlasOptionWritesThePng) {
     TempDir dir;
     auto atlas = dir.path() / "atlas.png";
@@ -300,6 +327,12 @@ TEST(App, BadCommandLinesExitTwoWithOneLineAndTheHint) {
         {"--promo-url file:///etc/passwd", "file:///etc/passwd"},
         {"--promo-url javascript:void", "javascript:void"},
         {"--promo-url ftp://127.0.0.1/p.txt", "ftp://127.0.0.1/p.txt"},
+        // Sizes are WIDTHxHEIGHT, each from 160 to 7680.
+        {"--size 1280", "1280"},
+        {"--size 100x720", "100x720"},
+        {"--size 1280x99999", "1280x99999"},
+        {"--size 0x0", "0x0"},
+        {"--size 12a0x720", "12a0x720"},
     };
     for (const auto& c : cases) {
         TempDir dir;
