@@ -82,16 +82,9 @@ engine::Routine loadPicture::GetTextFromWWW() {
         co_return;
     }
     fetch_.start(engine(), url2, kMaxTextBytes);
-    const engine::HttpResult* r = fetch_.result();
-    while (r && !r->done()) {
-        co_await nextFrame();
-        r = fetch_.result();
-    }
-    if (!r || !r->ok()) {
-        fail(r ? "promotion text: " + r->errorText : "promotion text: request gone");
-        fetch_.reset();
-        co_return;
-    }
+    while (fetch_.result() && !fetch_.result()->done()) co_await nextFrame();
+    const engine::HttpResult* r = arrived("promotion text");
+    if (!r) co_return;
     textFromWWW = r->body;
     fetch_.reset();
     loadedText = true;
@@ -121,16 +114,9 @@ engine::Routine loadPicture::loadSpriteImageFromUrl(std::string URL) {
         co_return;
     }
     fetch_.start(engine(), URL, kMaxPictureBytes);
-    const engine::HttpResult* r = fetch_.result();
-    while (r && !r->done()) {
-        co_await nextFrame();
-        r = fetch_.result();
-    }
-    if (!r || !r->ok()) {
-        fail(r ? "promotion picture: " + r->errorText : "promotion picture: request gone");
-        fetch_.reset();
-        co_return;
-    }
+    while (fetch_.result() && !fetch_.result()->done()) co_await nextFrame();
+    const engine::HttpResult* r = arrived("promotion picture");
+    if (!r) co_return;
     std::string why;
     engine::PictureId picture = engine().makePicture(r->body, why);
     fetch_.reset();
@@ -164,6 +150,14 @@ const std::string& loadPicture::chosenLink() const {
 void loadPicture::onPictureUrlClick() {
     if (!loadedImg) return;
     engine().openUrl(chosenLink());
+}
+
+const engine::HttpResult* loadPicture::arrived(const std::string& what) {
+    const engine::HttpResult* r = fetch_.result();
+    if (r && r->ok()) return r;
+    fail(what + ": " + (r ? r->errorText : std::string("request gone")));
+    fetch_.reset();
+    return nullptr;
 }
 
 void loadPicture::fail(std::string why) {

@@ -64,6 +64,9 @@ class loadPicture : public engine::GameBehaviour<loadPicture> {
 
   private:
     void fail(std::string why);
+    // The finished fetch when it brought a body; else the failure is noted, the request let go
+    // of, and nothing is returned.
+    const engine::HttpResult* arrived(const std::string& what);
     // The store link a tap opens.
     const std::string& chosenLink() const;
     engine::Fetch fetch_;

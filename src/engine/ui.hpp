@@ -35,6 +35,13 @@ class UIRect : public Behaviour<UIRect> {
     Vec2 anchoredPosition{};
     Vec2 size{100, 100};  // added to the anchors' span (the whole size when anchors meet)
 
+    // Takes another rect's place (anchors, pivot, position), keeping its own size.
+    void placeAs(const UIRect& other) {
+        anchorMin = other.anchorMin;
+        anchorMax = other.anchorMax;
+        pivot = other.pivot;
+        anchoredPosition = other.anchoredPosition;
+    }
     // Rectangle in canvas units (y up, origin bottom-left) given the parent's.
     Rect canvasRect(const Rect& parent) const;
     // Rectangle in screen pixels for the current window.

@@ -145,10 +145,7 @@ void inventoryUI::onClickShortInventory() {
     auto* to = marker->getComponent<engine::UIRect>();
     auto* from = button.getComponent<engine::UIRect>();
     if (!to || !from) return;
-    to->anchorMin = from->anchorMin;
-    to->anchorMax = from->anchorMax;
-    to->pivot = from->pivot;
-    to->anchoredPosition = from->anchoredPosition;
+    to->placeAs(*from);
 }
 
 void inventoryUI::onClickLongActive() {

@@ -88,10 +88,7 @@ void underSlot(GameObject& backing, const GameObject& button) {
     auto* to = backing.getComponent<engine::UIRect>();
     auto* from = button.getComponent<engine::UIRect>();
     if (!to || !from) return;
-    to->anchorMin = from->anchorMin;
-    to->anchorMax = from->anchorMax;
-    to->pivot = from->pivot;
-    to->anchoredPosition = from->anchoredPosition;
+    to->placeAs(*from);
 }
 
 // The bar: a backing under every slot, the chosen material's name above it, and the held slot

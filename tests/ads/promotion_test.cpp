@@ -3,11 +3,6 @@
 // running, no request left over).
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -99,19 +94,6 @@ TEST(PromotionAddress, OnlyPlainWebAddressesAreFetched) {
 }
 
 // ---- The panel in the menu --------------------------------------------------------------------
-
-// A port on 127.0.0.1 with nothing listening on it.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 constexpr const char* kOwnAndroidStorePage = "market://details?id=net.blockhouse.game";
 
@@ -309,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HiddenCase{"connection_refused", "promotion text",
                    [](LocalHttpServer&) {
-                       return "http://127.0.0.1:" + std::to_string(closedPort()) + "/promo.txt";
+                       return "http://127.0.0.1:" + std::to_string(testing_http::unusedPort()) + "/promo.txt";
                    }},
         HiddenCase{"text_404", "404", [](LocalHttpServer& s) { return s.url("/nothing-here.txt"); }},
         HiddenCase{"text_500", "500",
