@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "engine/game_object.hpp"
-#include "engine/render.hpp"
 
 namespace game {
 
@@ -29,11 +28,6 @@ class cameraFollow : public engine::GameBehaviour<cameraFollow> {
     void awake() override { follow = true; }
     void update() override;
     void fields(engine::Fields& f) const override;
-
-  private:
-    void coverView(engine::GameObject& bg, const engine::SpriteRenderer& sr,
-                   engine::GameObject& camObj);
-    float skyScaleY_ = 0;  // the sky's own scale, before any stretch for a tall view
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "control/camera_shake.hpp"
 #include "control/display.hpp"
 #include "control/parallax_hills.hpp"
+#include "control/sky_cover.hpp"
 #include "control/sky_look.hpp"
 #include "control/zoom_button.hpp"
 #include "creatures/animal_template.hpp"
@@ -89,6 +90,7 @@ void makeSky(engine::Scene& s, const GameAssets& a, display& d, cameraFollow& fo
     GameObject& bg = s.create("bg");
     bg.addComponent<engine::SpriteRenderer>(kit::sprite(a, "sky"), kSkyOrder);
     bg.setLocalScale({160.0f, 4.5f});
+    bg.addComponent<skyCover>();
     d.bg = &bg;
 
     GameObject& sun = s.create("sun");

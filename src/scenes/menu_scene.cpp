@@ -5,6 +5,7 @@
 #include "ads/load_picture.hpp"
 #include "base/settings_keys.hpp"
 #include "control/display.hpp"
+#include "control/sky_cover.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "scenes/character_look.hpp"
@@ -49,12 +50,13 @@ void backdrop(engine::Scene& s, const GameAssets& a) {
     GameObject& sky = s.create("bg");
     sky.addComponent<engine::SpriteRenderer>(kit::sprite(a, "sky"), -100);
     sky.setLocalScale({160, 4.5f});
-    // A strip of the world under the menu.
+    sky.addComponent<skyCover>();  // a tall (portrait) screen sees more sky
+    // A strip of the world under the menu, deep enough for a tall screen.
     for (int c = -14; c <= 14; ++c) {
         auto& top = s.create("menuGround");
         top.addComponent<engine::SpriteRenderer>(kit::sprite(a, "block:grassSurface"), 0);
         top.setPosition(static_cast<float>(c) * 1.6f, -4.0f);
-        for (int r = 1; r <= 2; ++r) {
+        for (int r = 1; r <= 14; ++r) {
             auto& dirt = s.create("menuGround");
             dirt.addComponent<engine::SpriteRenderer>(kit::sprite(a, "block:grass"), 0);
             dirt.setPosition(static_cast<float>(c) * 1.6f, -4.0f - static_cast<float>(r) * 1.6f);

@@ -10,10 +10,11 @@ TEST(SkyCover, TheSkyReachesTheTopAndBottomOfEveryView) {
     struct Case {
         int w, h;
     };
+    for (const char* scene : {"Staza1", "Menu"})
     for (Case c : {Case{1280, 720}, Case{960, 720}, Case{720, 1280}, Case{2400, 1080}}) {
         testing_support::GameHarness h;
         h.screenSize(c.w, c.h);
-        h.load("Staza1");
+        h.load(scene);
         h.seconds(4.5);
         const engine::SpriteId sky = h.engine().sprite("sky");
         bool found = false;
@@ -21,8 +22,8 @@ TEST(SkyCover, TheSkyReachesTheTopAndBottomOfEveryView) {
             if (cmd.kind == engine::DrawKind::Sprite && cmd.sprite == sky) {
                 found = true;
                 EXPECT_LE(cmd.rect.y, 0.0f) << c.w << "x" << c.h;
-                EXPECT_GE(cmd.rect.y + cmd.rect.h, static_cast<float>(c.h)) << c.w << "x" << c.h;
+                EXPECT_GE(cmd.rect.y + cmd.rect.h, static_cast<float>(c.h)) << scene << " " << c.w << "x" << c.h;
             }
-        EXPECT_TRUE(found) << c.w << "x" << c.h;
+        EXPECT_TRUE(found) << scene << " " << c.w << "x" << c.h;
     }
 }
