@@ -1,5 +1,7 @@
 #include "inventory/craft_inventory_ui.hpp"
 
+#include <fmt/format.h>
+
 #include "base/catalogue.hpp"
 #include "base/numbers.hpp"
 #include "control/display.hpp"
@@ -36,7 +38,7 @@ void showRecipe(engine::GameObject& button, const craftInventoryUI& ui, int tota
             img->color = {1, 1, 1, available ? 1.0f : kFaintIcon};
     if (auto* label = button.child(crafting::kTextChild))
         if (auto* txt = label->getComponent<engine::Text>())
-            txt->text = available ? "x" + std::to_string(total / ui.needValue) : "";
+            txt->text = available ? fmt::format("x{}", total / ui.needValue) : std::string();
     if (auto* face = button.getComponent<engine::Image>())
         face->color = available ? engine::Color::white() : kDimmedFace;
     if (ui.costRow) tintTree(*ui.costRow, available ? engine::Color::white() : kDimmedCost);
