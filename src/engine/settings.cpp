@@ -18,191 +18,19 @@
 #include <utility>
 #include <vector>
 
+#include "engine/safe_file.hpp"
+
 namespace engine {
 
 namespace fs = std::filesystem;
+
+using namespace safe_file;
 
 namespace {
 constexpr const char* kFileName = "settings.json";
 constexpr const char* kLockName = "settings.lock";
 // Every temporary file starts so; whatever bears it when the lock is taken is left by a crash.
 constexpr const char* kTempPrefix = "settings.json.tmp";
-
-// Closes its descriptor on every path out.
-class UniqueFd {
-  public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int get() const { return fd_; }
-    // Closes now, for the callers that must know whether the close worked.
-    int close() {
-        int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
-
-  private:
-    int fd_;
-};
-
-std::string errnoText(int err) {
-    return std::error_code(err, std::generic_category()).message();
-}
-
-ssize_t sysRead(const Settings::FileOps& ops, int fd, void* buf, std::size_t n) {
-    return ops.read ? ops.read(fd, buf, n) : ::read(fd, buf, n);
-}
-ssize_t sysWrite(const Settings::FileOps& ops, int fd, const void* buf, std::size_t n) {
-    return ops.write ? ops.write(fd, buf, n) : ::write(fd, buf, n);
-}
-int sysFsync(const Settings::FileOps& ops, int fd) {
-    return ops.fsync ? ops.fsync(fd) : ::fsync(fd);
-}
-int sysRename(const Settings::FileOps& ops, const fs::path& from, const fs::path& to) {
-    return ops.rename ? ops.rename(from.c_str(), to.c_str()) : ::rename(from.c_str(), to.c_str());
-}
-
-// Writes all of content; false with errno set when a write fails.
-bool writeAll(const Settings::FileOps& ops, int fd, const std::string& content) {
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = sysWrite(ops, fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A new file under a name nobody else holds: exclusive, never through a symbolic link, so a
-// link planted under a temporary name cannot turn a save into a write elsewhere.
-int createExclusive(const fs::path& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-fs::path uniqueTempName(const fs::path& target) {
-    static std::atomic<unsigned> counter{0};
-    fs::path tmp = target.parent_path() / kTempPrefix;
-    tmp += "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    return tmp;
-}
-
-// Write to a temporary file, flush it to disk, then rename over the old file, so a crash at any
-// point leaves either the old or the new file complete.
-bool writeAtomically(const Settings::FileOps& ops, const fs::path& target,
-                     const std::string& content, const std::function<bool()>& beforeRename,
-                     std::string& error) {
-    fs::path tmp;
-    int raw = -1;
-    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        tmp = uniqueTempName(target);
-        raw = createExclusive(tmp);
-        if (raw < 0 && errno != EEXIST) break;
-    }
-    if (raw < 0) {
-        error = "cannot create " + tmp.string() + ": " + errnoText(errno);
-        return false;
-    }
-    UniqueFd fd(raw);
-    auto fail = [&](const char* what) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        error = std::string(what) + " " + tmp.string() + ": " + errnoText(err);
-        return false;
-    };
-    if (!writeAll(ops, fd.get(), content)) return fail("cannot write");
-    if (sysFsync(ops, fd.get()) != 0) return fail("cannot flush");
-    if (fd.close() != 0) return fail("cannot close");
-    if (beforeRename && !beforeRename()) return false;
-    if (sysRename(ops, tmp, target) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        error = "cannot replace " + target.string() + ": " + errnoText(err);
-        return false;
-    }
-    int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        sysFsync(ops, dir);  // the rename itself reaches the disk
-        ::close(dir);
-    }
-    return true;
-}
-
-enum class ReadStatus { ok, missing, tooLarge, failed };
-
-struct FileRead {
-    ReadStatus status = ReadStatus::failed;
-    std::string content;
-    std::string error;
-};
-
-FileRead readFile(const Settings::FileOps& ops, const fs::path& path) {
-    FileRead r;
-    int raw;
-    do {
-        raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (raw < 0 && errno == EINTR);
-    if (raw < 0) {
-        r.status = errno == ENOENT ? ReadStatus::missing : ReadStatus::failed;
-        r.error = errnoText(errno);
-        return r;
-    }
-    UniqueFd fd(raw);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        r.error = errnoText(errno);
-        return r;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        r.error = "not a regular file";
-        return r;
-    }
-    if (static_cast<std::uintmax_t>(st.st_size) > Settings::kMaxFileBytes) {
-        r.status = ReadStatus::tooLarge;
-        return r;
-    }
-    // Read one byte past the cap, in case the file grew since fstat.
-    r.content.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == r.content.size()) {
-            if (got > Settings::kMaxFileBytes) {
-                r.status = ReadStatus::tooLarge;
-                return r;
-            }
-            r.content.resize(got * 2);
-        }
-        ssize_t n = sysRead(ops, fd.get(), r.content.data() + got, r.content.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            r.error = errnoText(errno);
-            r.content.clear();
-            return r;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    if (got > Settings::kMaxFileBytes) {
-        r.status = ReadStatus::tooLarge;
-        return r;
-    }
-    r.content.resize(got);
-    r.status = ReadStatus::ok;
-    return r;
-}
 
 // Reads one JSON object of integers and strings without building a tree of it. A value of any
 // other kind (fraction, boolean, null, array, object, an integer out of range) makes its key
@@ -291,20 +119,6 @@ Parsed parseSettings(const std::string& text) {
     return out;
 }
 
-fs::path asideName(const fs::path& file) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    fs::path aside = file;
-    aside += ".corrupt-" + std::to_string(stamp);
-    // Never over an earlier copy set aside in the same second.
-    std::error_code ec;
-    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
-        aside = file;
-        aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
-    }
-    return aside;
-}
 }  // namespace
 
 Settings::Settings(fs::path folder, FileOps ops) : ops_(std::move(ops)) {
@@ -369,7 +183,7 @@ void Settings::removeStaleTemporaries(const fs::path& folder) {
 }
 
 void Settings::load() {
-    FileRead read = readFile(ops_, file_);
+    FileRead read = readFile(ops_, file_, kMaxFileBytes);
     switch (read.status) {
         case ReadStatus::missing:
             return;  // first launch
@@ -462,7 +276,7 @@ void Settings::save() {
         return;
     }
     std::string error;
-    if (!writeAtomically(ops_, file_, content, beforeRename, error) && !error.empty())
+    if (!writeAtomically(ops_, file_, content, kTempPrefix, beforeRename, error) && !error.empty())
         report(error);
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/safe_file.hpp"
+
 namespace engine {
 
 class Settings {
@@ -22,12 +24,7 @@ class Settings {
 
     // The system calls the store makes on its files; an empty entry is the real call. Tests put
     // failing stand-ins here, since a real I/O error cannot be had on demand.
-    struct FileOps {
-        std::function<ssize_t(int fd, void* buf, std::size_t size)> read;
-        std::function<ssize_t(int fd, const void* buf, std::size_t size)> write;
-        std::function<int(int fd)> fsync;
-        std::function<int(const char* from, const char* to)> rename;
-    };
+    using FileOps = safe_file::FileOps;
 
     // A larger file is taken for corrupt: what the game stores is a few hundred bytes, and a
     // huge file would stall the start and every save.
