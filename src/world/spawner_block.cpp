@@ -37,7 +37,9 @@ bool blockStandsAt(engine::Physics& physics, engine::Vec2 at) {
 void SpawnerBlock::awake() {
     display* d = display::of(scene());
     if (!d) return;
-    if (engine().settings.getInt(keys::loadGame, 0) != 1) buildTerrain(*d);
+    // Each new world draws its own seed, so that its terrain can be made again from it alone.
+    if (engine().settings.getInt(keys::loadGame, 0) != 1)
+        buildTerrainFromSeed(static_cast<std::uint32_t>(engine().random.range(1, 0x7fffffff)));
     createHouseNumber(engine().random.range(0, 13) + 1);
     startRoutine(WaitAndShowTutorial());
 }
@@ -45,6 +47,14 @@ void SpawnerBlock::awake() {
 engine::GameObject& SpawnerBlock::placeBlock(display& d, int kind, float x, float y) {
     return placeWorldBlock(scene(), *d.blocks[static_cast<std::size_t>(kind)], {x, y},
                            d.blocksFolder);
+}
+
+void SpawnerBlock::buildTerrainFromSeed(std::uint32_t seed) {
+    display* d = display::of(scene());
+    if (!d) return;
+    worldSeed = seed;
+    terrainRandom_.seed(seed);
+    buildTerrain(*d);
 }
 
 void SpawnerBlock::buildTerrain(display& d) {
@@ -68,14 +78,14 @@ void SpawnerBlock::buildTerrain(display& d) {
             }
         }
         float tuftY = static_cast<float>(visinaKreiranja + 1) * kCell;
-        if (engine().random.range(0, kTuftOdds) == 0 &&
+        if (terrainRandom_.range(0, kTuftOdds) == 0 &&
             !blockStandsAt(scene().physics(), {x, tuftY}))
             placeBlock(d, kind::trava, x, tuftY);
     }
 }
 
 int SpawnerBlock::oreLottery() {
-    engine::Random& r = engine().random;
+    engine::Random& r = terrainRandom_;
     int e = r.range(0, 150);
     int f = r.range(0, 40);
     int g = r.range(0, 80);
@@ -146,6 +156,7 @@ void SpawnerBlock::createTreeDesert(engine::Vec2 treePos) {
 void SpawnerBlock::fields(engine::Fields& f) const {
     f("visinaKreiranja", visinaKreiranja);
     f("houseNumber", houseNumber);
+    f("worldSeed", worldSeed);
 }
 
 }  // namespace game

@@ -1,10 +1,12 @@
 #pragma once
 // The world generator: terrain at scene load, one house blueprint, and the blueprint's blinking.
+#include <cstdint>
 #include <string_view>
 
 #include "base/grid.hpp"
 #include "engine/game_object.hpp"
 #include "engine/routine.hpp"
+#include "engine/services.hpp"
 #include "engine/types.hpp"
 
 namespace game {
@@ -40,8 +42,13 @@ class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
 
     // Calls builder n (1..13).
     void createHouseNumber(int n);
-    // One cell of the ore band.
+    // One cell of the ore band (drawn from the terrain's own generator).
     int oreLottery();
+    // The terrain of a world seed: the same cells for the same seed, whatever else the game drew
+    // before (a stored game is rebuilt from its seed and the changes made since).
+    void buildTerrainFromSeed(std::uint32_t seed);
+    // The seed the terrain was built from (0 while none was built).
+    std::uint32_t worldSeed = 0;
     // Number of the blueprint laid out in this game (1..13), 0 before.
     int houseNumber = 0;
 
@@ -55,6 +62,7 @@ class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
   private:
     void createHouse(int number);
     void buildTerrain(display& d);
+    engine::Random terrainRandom_;
     engine::GameObject& placeBlock(display& d, int kind, float x, float y);
 };
 

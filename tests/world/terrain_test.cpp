@@ -191,3 +191,46 @@ TEST(Terrain, NoTuftGrowsWhereTheSceneHasABlock) {
         EXPECT_GT(blocks, 0);
     }
 }
+
+// A world's terrain is made again from its seed alone, whatever the game drew before it: a
+// stored game is rebuilt so.
+TEST(Terrain, TheSameWorldSeedMakesTheSameTerrain) {
+    auto cells = [](GameHarness& h) {
+        std::map<std::pair<int, int>, std::string> out;
+        auto* d = game::display::of(h.scene());
+        for (auto* b : d->blocksFolder->children()) {
+            auto p = b->position();
+            out[{static_cast<int>(std::lround(p.x / game::kCell)),
+                 static_cast<int>(std::lround(p.y / game::kCell))}] = b->name;
+        }
+        return out;
+    };
+    GameHarness first(3);
+    first.load("Staza1");
+    auto* spawner = first.find("SpawnerBlock")->getComponent<game::SpawnerBlock>();
+    const std::uint32_t seed = spawner->worldSeed;
+    EXPECT_NE(seed, 0u);
+    const auto original = cells(first);
+
+    // Another game, another shared seed, its own terrain skipped: built from the first's seed.
+    GameHarness second(99);
+    second.settings().setInt("loadGame", 1);
+    second.load("Staza1");
+    const auto before = cells(second);
+    second.find("SpawnerBlock")->getComponent<game::SpawnerBlock>()->buildTerrainFromSeed(seed);
+    auto rebuilt = cells(second);
+    for (const auto& [cell, name] : before) rebuilt.erase(cell);  // the camp, there either way
+    auto expected = original;
+    for (const auto& [cell, name] : before) expected.erase(cell);
+    EXPECT_EQ(rebuilt, expected);
+    EXPECT_GT(expected.size(), 1000u);
+
+    // And a different seed makes a different ore band.
+    GameHarness third(3);
+    third.settings().setInt("loadGame", 1);
+    third.load("Staza1");
+    third.find("SpawnerBlock")->getComponent<game::SpawnerBlock>()->buildTerrainFromSeed(seed + 1);
+    auto other = cells(third);
+    for (const auto& [cell, name] : before) other.erase(cell);
+    EXPECT_NE(other, expected);
+}
