@@ -45,6 +45,8 @@ void SpawnerBlock::awake() {
 }
 
 engine::GameObject& SpawnerBlock::placeBlock(display& d, int kind, float x, float y) {
+    generated_[{static_cast<int>(engine::roundHalfEven(x / kCell)),
+                static_cast<int>(engine::roundHalfEven(y / kCell))}] = kind;
     return placeWorldBlock(scene(), *d.blocks[static_cast<std::size_t>(kind)], {x, y},
                            d.blocksFolder);
 }
@@ -54,6 +56,7 @@ void SpawnerBlock::buildTerrainFromSeed(std::uint32_t seed) {
     if (!d) return;
     worldSeed = seed;
     terrainRandom_.seed(seed);
+    generated_.clear();
     buildTerrain(*d);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The world generator: terrain at scene load, one house blueprint, and the blueprint's blinking.
 #include <cstdint>
+#include <map>
 #include <string_view>
+#include <utility>
 
 #include "base/grid.hpp"
 #include "engine/game_object.hpp"
@@ -49,6 +51,8 @@ class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
     void buildTerrainFromSeed(std::uint32_t seed);
     // The seed the terrain was built from (0 while none was built).
     std::uint32_t worldSeed = 0;
+    // What the terrain put in each cell as built (column, row) -> kind, before any change.
+    const std::map<std::pair<int, int>, int>& generatedCells() const { return generated_; }
     // Number of the blueprint laid out in this game (1..13), 0 before.
     int houseNumber = 0;
 
@@ -63,6 +67,7 @@ class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
     void createHouse(int number);
     void buildTerrain(display& d);
     engine::Random terrainRandom_;
+    std::map<std::pair<int, int>, int> generated_;
     engine::GameObject& placeBlock(display& d, int kind, float x, float y);
 };
 
