@@ -1,5 +1,6 @@
 #include "world/world_cells.hpp"
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -85,62 +86,53 @@ int applyCells(display& d, SpawnerBlock& spawner, const nlohmann::json& cells) {
         out = {e[0].get<int>(), e[1].get<int>()};
         return inWorld(out.first, out.second);
     };
-    auto list = [&](const char* key) -> const nlohmann::json* {
+    // Each entry of a list, at most kMaxCellEntries of them; an entry the step cannot use counts
+    // as skipped.
+    auto each = [&](const char* key, const std::function<bool(const nlohmann::json&)>& step) {
         auto it = cells.find(key);
-        if (it == cells.end()) return nullptr;
+        if (it == cells.end()) return;
         if (!it->is_array()) {
             ++skipped;
-            return nullptr;
+            return;
         }
-        return &*it;
+        std::size_t n = 0;
+        for (const auto& e : *it) {
+            if (n++ >= kMaxCellEntries) {
+                ++skipped;
+                return;
+            }
+            if (!step(e)) ++skipped;
+        }
     };
-    if (const nlohmann::json* removed = list("removed")) {
-        std::size_t n = 0;
-        for (const auto& e : *removed) {
-            if (n++ >= kMaxCellEntries) {
-                ++skipped;
-                break;
-            }
-            Cell cell;
-            if (readCell(e, 2, cell))
-                take(cell);
-            else
-                ++skipped;
-        }
-    }
-    if (const nlohmann::json* placed = list("placed")) {
-        std::size_t n = 0;
-        for (const auto& e : *placed) {
-            if (n++ >= kMaxCellEntries) {
-                ++skipped;
-                break;
-            }
-            Cell cell;
-            if (!readCell(e, 4, cell) || !e[2].is_number_integer() || !e[3].is_number_integer()) {
-                ++skipped;
-                continue;
-            }
-            const int k = e[2].get<int>();
-            // A kind the world can hold: one with a block template that is not a weapon.
-            if (k < 0 || k >= kListSize || static_cast<std::size_t>(k) >= d.blocks.size() ||
-                !d.blocks[static_cast<std::size_t>(k)] ||
-                kMaterials[static_cast<std::size_t>(k)].tag == kTagWeapon) {
-                ++skipped;
-                continue;
-            }
-            take(cell);
-            engine::GameObject& o = placeWorldBlock(
-                d.blocksFolder->scene(), *d.blocks[static_cast<std::size_t>(k)],
-                cellCentre(cell.first, cell.second), d.blocksFolder, [&](engine::GameObject& b) {
-                    if (e[3].get<int>() != 0) {
-                        engine::Vec2 s = b.localScale();
-                        b.setLocalScale({-s.x, s.y});
-                    }
-                });
-            if (k == kind::surfaceGrass) o.name = kSurfaceName;
-            now[cell] = &o;
-        }
-    }
+    each("removed", [&](const nlohmann::json& e) {
+        Cell cell;
+        if (!readCell(e, 2, cell)) return false;
+        take(cell);
+        return true;
+    });
+    each("placed", [&](const nlohmann::json& e) {
+        Cell cell;
+        if (!readCell(e, 4, cell) || !e[2].is_number_integer() || !e[3].is_number_integer())
+            return false;
+        const int k = e[2].get<int>();
+        // A kind the world can hold: one with a block template that is not a weapon.
+        if (k < 0 || k >= kListSize || static_cast<std::size_t>(k) >= d.blocks.size() ||
+            !d.blocks[static_cast<std::size_t>(k)] ||
+            kMaterials[static_cast<std::size_t>(k)].tag == kTagWeapon)
+            return false;
+        take(cell);
+        engine::GameObject& o = placeWorldBlock(
+            d.blocksFolder->scene(), *d.blocks[static_cast<std::size_t>(k)],
+            cellCentre(cell.first, cell.second), d.blocksFolder, [&](engine::GameObject& b) {
+                if (e[3].get<int>() != 0) {
+                    engine::Vec2 s = b.localScale();
+                    b.setLocalScale({-s.x, s.y});
+                }
+            });
+        if (k == kind::surfaceGrass) o.name = kSurfaceName;
+        now[cell] = &o;
+        return true;
+    });
     return skipped;
 }
 
