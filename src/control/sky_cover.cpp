@@ -18,7 +18,7 @@ void skyCover::update() {
     auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
     const engine::SpriteRegion* r = sr ? engine().atlas().region(sr->sprite) : nullptr;
     if (!cam || !r || r->h <= 0) return;
-    const float ppu = r->pixelsPerUnit > 0 ? r->pixelsPerUnit : engine::kPixelsPerUnit;
+    const float ppu = engine::pixelsPerUnitOf(*r);
     const float spriteHeight = static_cast<float>(r->h) / ppu;
     const float view =
         static_cast<float>(engine().screenHeight()) / cam->pixelsPerWorldUnit() * 1.05f;

@@ -140,7 +140,7 @@ DrawList Engine::buildDrawList() const {
                 const SpriteRegion* reg = atlas_.region(sr->sprite);
                 if (reg) {
                     // The art's own density; ppu (the camera's) maps world to screen below.
-                    float artPpu = reg->pixelsPerUnit > 0 ? reg->pixelsPerUnit : kPixelsPerUnit;
+                    float artPpu = pixelsPerUnitOf(*reg);
                     float w = reg->w / artPpu * std::abs(s.x);
                     float h = reg->h / artPpu * std::abs(s.y);
                     bool fx = (s.x < 0) != sr->flipX;

@@ -18,7 +18,7 @@ constexpr double kStepSlack = 1e-7;
 Engine::Engine(Backend& backend, const SpriteAtlas& atlas, Settings& s)
     : settings(s), backend_(backend), atlas_(atlas), http_(std::make_shared<NullHttpClient>()) {
     for (const SpriteRegion& r : atlas_.sprites) {
-        float ppu = r.pixelsPerUnit > 0 ? r.pixelsPerUnit : kPixelsPerUnit;
+        float ppu = pixelsPerUnitOf(r);
         largestSprite_ = std::max(largestSprite_, static_cast<float>(std::max(r.w, r.h)) / ppu);
     }
 }

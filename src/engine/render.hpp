@@ -10,6 +10,10 @@
 namespace engine {
 
 inline constexpr float kPixelsPerUnit = 10.0f;
+// A region's pixels per world unit: its own, or the engine's default.
+inline float pixelsPerUnitOf(const SpriteRegion& r) {
+    return r.pixelsPerUnit > 0 ? r.pixelsPerUnit : kPixelsPerUnit;
+}
 // World sprites at this sort order or above are drawn over the UI (a dragged item's marker).
 inline constexpr int kOverlaySortingOrder = 10000;
 

@@ -71,7 +71,7 @@ void makeHills(engine::Scene& s, const GameAssets& a, GameObject& cam) {
         const engine::SpriteRegion* r = a.atlas.region(id);
         if (!r) continue;
         parallaxHills::Layer layer;
-        const float ppu = r->pixelsPerUnit > 0 ? r->pixelsPerUnit : engine::kPixelsPerUnit;
+        const float ppu = engine::pixelsPerUnitOf(*r);
         layer.width = static_cast<float>(r->w) / ppu * row.scale;
         layer.follow = row.follow;
         layer.rise = row.rise;

@@ -8,6 +8,7 @@
 #include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
+#include "engine/render.hpp"
 #include "engine/ui.hpp"
 #include "world/block_senka_checker.hpp"
 
@@ -140,7 +141,7 @@ Color materialHue(const engine::SpriteAtlas& atlas, engine::SpriteId blockSprite
 Vec2 spriteScaleFor(const engine::SpriteAtlas& atlas, engine::SpriteId sprite, Vec2 worldSize) {
     const engine::SpriteRegion* reg = atlas.region(sprite);
     if (!reg || reg->w <= 0 || reg->h <= 0) return {1, 1};
-    float ppu = reg->pixelsPerUnit > 0 ? reg->pixelsPerUnit : engine::kPixelsPerUnit;
+    float ppu = engine::pixelsPerUnitOf(*reg);
     return {worldSize.x * ppu / static_cast<float>(reg->w),
             worldSize.y * ppu / static_cast<float>(reg->h)};
 }

@@ -29,21 +29,6 @@ using engine::Picture;
 using engine::Rect;
 using namespace testing_atlas;
 
-int channelOf(std::uint32_t argb, int shift) {
-    return static_cast<int>((argb >> shift) & 0xFFu);
-}
-
-// Colours equal within tolerance per channel.
-::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
-    for (int shift : {0, 8, 16, 24}) {
-        if (std::abs(channelOf(actual, shift) - channelOf(expected, shift)) > tolerance) {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "0x%08X, expected 0x%08X", actual, expected);
-            return ::testing::AssertionFailure() << buffer;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // An ARGB8888 surface with the given pixels, row by row from the top.
 platform::SurfacePtr surfaceOf(int w, int h, const std::vector<std::uint32_t>& pixels) {

@@ -1,12 +1,33 @@
 #pragma once
 // A tiny atlas of solid and split colour regions whose pixels the tests can predict.
 // Its width is not a power of two on purpose: texture coordinates are then inexact floats.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/sprite_atlas.hpp"
 
 namespace testing_atlas {
+
+inline int channelOf(std::uint32_t argb, int shift) {
+    return static_cast<int>((argb >> shift) & 0xFFu);
+}
+
+// 0xAARRGGBB colours equal within tolerance per channel (a rounding step by default).
+inline ::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected,
+                                       int tolerance = 1) {
+    for (int shift : {0, 8, 16, 24}) {
+        if (std::abs(channelOf(actual, shift) - channelOf(expected, shift)) > tolerance) {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "0x%08X, expected 0x%08X", actual, expected);
+            return ::testing::AssertionFailure() << buffer;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 inline constexpr std::uint32_t kRed = 0xFFFF0000u;
 inline constexpr std::uint32_t kGreen = 0xFF00FF00u;
