@@ -28,6 +28,7 @@
 #include "platform/sdl/picture_decoder.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/sdl/text_measurer.hpp"
+#include "save/game_keeper.hpp"
 #include "scenes/scenes.hpp"
 
 namespace app {
@@ -216,6 +217,8 @@ int run(const Options& o) {
         if (!engine.frame()) break;
         ++frame;
     }
+    // A run that ends mid-game keeps it, as a quit from the window does.
+    game::saveBeforeExit(engine);
     int code = 0;
     auto atExit = [&](const std::string& path, const ScriptRunner::Writer& save) {
         if (path.empty()) return;

@@ -38,14 +38,18 @@ engine::Routine display::TimerCount() {
         co_return;
     }
     --timerCount;
+    showTimerText();
+    if (timerCount > 0 && timerCount <= kLastSeconds)
+        if (auto* u = uiSounds::of(scene())) u->play(u->tick);
+    if (!finished) startRoutine(TimerCount());
+}
+
+void display::showTimerText() {
+    if (!dayText) return;
     int m = timerCount / 60;
     int s = timerCount - 60 * m;
-    if (dayText) dayText->text = fmt::format("0{}:{:02}s", m, s);
-    if (timerCount > 0 && timerCount <= kLastSeconds) {
-        if (dayText) dayText->color = kClockRed;
-        if (auto* u = uiSounds::of(scene())) u->play(u->tick);
-    }
-    if (!finished) startRoutine(TimerCount());
+    dayText->text = fmt::format("0{}:{:02}s", m, s);
+    if (timerCount > 0 && timerCount <= kLastSeconds) dayText->color = kClockRed;
 }
 
 void display::CheckFinish() {

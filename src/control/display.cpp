@@ -54,7 +54,9 @@ void display::awake() {
 
 void display::start() {
     if (!inGameScene()) return;
-    int selected = engine().settings.getInt(keys::globalSelected, keys::kDefaultSelected);
+    int selected = storedCharacter != 0
+                       ? storedCharacter
+                       : engine().settings.getInt(keys::globalSelected, keys::kDefaultSelected);
     if (selected >= 1 && selected <= 3 && static_cast<std::size_t>(selected) <= characters.size())
         selectedCharacter = characters[static_cast<std::size_t>(selected - 1)];
     if (!selectedCharacter) return;

@@ -19,6 +19,10 @@ class display : public engine::GameBehaviour<display> {
     engine::ObjectRef blocksFolder;
     engine::ObjectRef blockSenkaFolder;
     engine::ObjectRef player;
+    // The templates the scene's chickens and zombies are copied from (a stored game puts its own
+    // back from them).
+    engine::ObjectRef chickenTemplate;
+    engine::ObjectRef zombieTemplate;
     std::vector<engine::GameObject*> items;
     std::vector<engine::GameObject*> blocks;
     std::vector<engine::GameObject*> inventoryShortButtons;
@@ -74,6 +78,8 @@ class display : public engine::GameBehaviour<display> {
     engine::ObjectRef blockError;
     std::vector<engine::GameObject*> characters;
     engine::ObjectRef selectedCharacter;
+    // A continued game's builder (1..3), chosen over the menu's current choice; 0 for none.
+    int storedCharacter = 0;
     int middleVisinaSpawning = 0;
     bool globalSound = false;
     std::string globalGame;
@@ -96,6 +102,8 @@ class display : public engine::GameBehaviour<display> {
     void setActiveUIButtons();
     void BlockPostError(const std::string& message);
     void SetTimerCount();
+    // The challenge clock's text for timerCount, red in the last seconds.
+    void showTimerText();
     engine::Routine TimerCount();
     void CheckFinish();
     void EncodeDataVoidTimer(float time, bool roomMenu);

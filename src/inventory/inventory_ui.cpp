@@ -130,10 +130,16 @@ void inventoryUI::onClickShortInventory() {
     if (!d) return;
     d->adChance();
     d->globalItemSelected = invNumber;
-    d->setActiveUIButtons();
+    markSelected();
     if (!d->inventoryShortButtons.empty())
         if (engine::GameObject* bar = d->inventoryShortButtons.front()->parent())
             if (auto* view = bar->getComponent<selectionView>()) view->chosen(invNumber);
+}
+
+void inventoryUI::markSelected() {
+    display* d = display::of(scene());
+    if (!d) return;
+    d->setActiveUIButtons();
     engine::GameObject* marker = d->invSelect;
     if (!marker) return;
     // Slots live in the bar and in the long panel: the frame moves to the tapped slot's panel,

@@ -21,6 +21,8 @@ class inventoryUI : public engine::GameBehaviour<inventoryUI> {
     void OnButtonPressed();
     // A tap on a slot button of the player's inventory: selects its slot.
     void onClickShortInventory();
+    // The selection frame moves to this slot and the action buttons follow what it holds.
+    void markSelected();
     // The inventory button: opens or closes the long inventory.
     void onClickLongActive();
     // Closes the long inventory when it is open, as the inventory button does (the bag's close

@@ -18,6 +18,7 @@
 #include "inventory/craft_screen.hpp"
 #include "inventory/inventory_ui.hpp"
 #include "player/ground_shadow.hpp"
+#include "save/game_keeper.hpp"
 #include "scenes/build_aids.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
@@ -178,6 +179,7 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     d->blockSenkaFolder = &s.create("blockSenkaFolder");
     kit::buildCatalogue(s, *d, a);
     GameObject& chicken = makeFarmTemplates(s, *d, a.atlas);
+    d->chickenTemplate = &chicken;
     GameCanvases ui;
     ui.hud = &kit::canvas(s, "HUD", 0);
     ui.inventory = &kit::canvas(s, "InventoryCanvas", 10);
@@ -226,7 +228,13 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     shadow.addComponent<engine::SpriteRenderer>(kit::sprite(a, "fx:shadow"), kShadowOrder);
     shadow.addComponent<groundShadow>();
     // The generator goes last so that everything it reads exists.
-    s.create("SpawnerBlock").addComponent<SpawnerBlock>();
+    auto& spawner = s.create("SpawnerBlock").addComponent<SpawnerBlock>();
+    // After the generator: a continued game is rebuilt over what it made, and saved from there.
+    auto& keeper = s.create("gameKeeper").addComponent<gameKeeper>();
+    keeper.spawner = &spawner;
+    auto& said = kit::widget(s, *ui.hud, "saveNotice", kit::kTop, {0, -112}, {900, 56});
+    keeper.notice = &kit::text(said, "", 28, engine::Color::rgba8(255, 120, 96));
+    said.setActive(false);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "control/sky_cover.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
+#include "save/stored_game.hpp"
 #include "scenes/character_look.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/scene_kit.hpp"
@@ -139,6 +140,28 @@ GameObject& newGamePanel(engine::Scene& s, GameObject& canvas, const GameAssets&
     return shade;
 }
 
+// Asked before PLAY starts a new challenge over a stored game.
+GameObject& replaceSavedPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
+    GameObject& shade = kit::stretch(s, canvas, "replaceSavedSure");
+    kit::image(shade, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.7f});
+    GameObject& panel =
+        kit::widget(s, shade, "replaceSavedPanel", kit::kCentre, {0, 0}, {700, 320});
+    kit::image(panel, kit::sprite(a, "ui:panel"), Color::white(), true);
+    auto& q = kit::widget(s, panel, "replaceSavedQuestion", kit::kTop, {0, -30}, {640, 140});
+    kit::text(q, "Start a new challenge?\nYour saved house will be replaced.", 32);
+    GameObject& yes = kit::button(s, panel, "replaceYesButton", kit::kBottomLeft, {50, 36},
+                                  {260, 88}, a, "icon:play", "PLAY", {});
+    auto* yesUi = &yes.addComponent<menuButtonUI>();
+    yes.getComponent<engine::Button>()->onClick = [yesUi] { yesUi->replaceSavedGame(); };
+    GameObject& no = kit::button(s, panel, "replaceNoButton", kit::kBottomRight, {-50, 36},
+                                 {260, 88}, a, "icon:close", "CANCEL", {});
+    auto* noUi = &no.addComponent<menuButtonUI>();
+    noUi->replaceSavedSure = &shade;
+    no.getComponent<engine::Button>()->onClick = [noUi] { noUi->onClickNo(); };
+    shade.setActive(false);
+    return shade;
+}
+
 // The promotion panel, under the builder choice: a strip that stays hidden until a picture has
 // come down. It reads as an advertisement (the AD tag) and covers none of the menu's buttons.
 void promotionPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
@@ -196,6 +219,8 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     cam.setPosition(Vec3{0, 0, -10});
     cam.addComponent<engine::Camera>().orthographicSize = 6.5f;
     auto& d = cam.addComponent<display>();
+    // Before the buttons start: whether there is a stored game to continue.
+    cam.addComponent<savedGameCheck>();
     kit::uiSoundsOf(s, a);
     backdrop(s, a);
 
@@ -213,6 +238,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     // Main buttons down the left.
     GameObject& howTo = howToPanel(s, ui, a);
     GameObject& sure = newGamePanel(s, ui, a);
+    GameObject& replace = replaceSavedPanel(s, ui, a);
     menuButtonUI* play = nullptr;
     menuButtonUI* load = nullptr;
     menuButtonUI* fresh = nullptr;
@@ -227,7 +253,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
         void (menuButtonUI::*action)();
     };
     const Entry entries[] = {
-        {"play", 150, "icon:play", "PLAY", &play, &menuButtonUI::newGame},
+        {"play", 150, "icon:play", "PLAY", &play, &menuButtonUI::play},
         {"loadGame", 52, "icon:load", "CONTINUE", &load, &menuButtonUI::loadGame},
         {"newGameButton", -46, "icon:house", "NEW GAME", &fresh, &menuButtonUI::showNewGameSure},
         {"howToPlayButton", -144, "icon:help", "HOW TO PLAY", &help, &menuButtonUI::HowToPlay},
@@ -242,6 +268,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     for (auto* m : {play, load, fresh, help, exit}) {
         m->howTo = &howTo;
         m->newGameSure = &sure;
+        m->replaceSavedSure = &replace;
     }
 
     // Character choice on the right.
@@ -310,6 +337,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     // Panels go last so that they cover the buttons.
     howTo.setAsLastSibling();
     sure.setAsLastSibling();
+    replace.setAsLastSibling();
     // Escape (Back) closes the topmost open panel.
     auto& escape = ui.addComponent<escapeClosesPanels>();
     auto closer = [](GameObject* panel) {
@@ -321,7 +349,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
             return true;
         };
     };
-    escape.closers = {closer(&sure), closer(&howTo)};
+    escape.closers = {closer(&replace), closer(&sure), closer(&howTo)};
 }
 
 }  // namespace game

@@ -175,8 +175,9 @@ void buildCamp(engine::Scene& s, display& d, GameObject& holder) {
 constexpr float kZombieX[] = {-29.0f, 29.0f};
 constexpr float kZombieY = 5.6f;  // a little above the surface; they settle onto it
 
-void buildZombies(engine::Scene& s, const GameAssets& a) {
+void buildZombies(engine::Scene& s, const GameAssets& a, display& d) {
     GameObject& t = makeZombieTemplate(s, zombieArt(a.atlas));
+    d.zombieTemplate = &t;
     for (float x : kZombieX) {
         GameObject& z = s.instantiate(t, {x, kZombieY, 0});
         z.setActive(true);
@@ -249,7 +250,7 @@ void buildWorldExtras(engine::Scene& s, const GameAssets& a, display& d, GameCan
     GameObject& holder = s.create("sceneBlocks");
     buildPlacedObjects(s, a, holder);
     buildCamp(s, d, holder);
-    buildZombies(s, a);
+    buildZombies(s, a, d);
     buildDeleteZone(s);
     buildWorldEdges(s);
 }

@@ -4,6 +4,7 @@
 #include "base/settings_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui.hpp"
+#include "save/stored_game.hpp"
 
 namespace game {
 
@@ -27,6 +28,19 @@ void menuButtonUI::newGame() {
     engine().loadScene(scenes::kGame);
 }
 
+void menuButtonUI::play() {
+    if (haveLoadGame && replaceSavedSure) {
+        replaceSavedSure->setActive(true);
+        return;
+    }
+    newGame();
+}
+
+void menuButtonUI::replaceSavedGame() {
+    StoredGame::of(engine()).end();
+    newGame();
+}
+
 void menuButtonUI::loadGame() {
     if (!haveLoadGame) return;
     engine().settings.setInt(keys::loadGame, 1);
@@ -43,6 +57,8 @@ void menuButtonUI::exitGame() {
 
 void menuButtonUI::onClickYes() {
     engine::Settings& s = engine().settings;
+    // The stored game goes with the settings.
+    StoredGame::of(engine()).end();
     wipeSettings(s);
     s.setInt(keys::loadGame, 0);
     engine().loadScene(scenes::kGame);
@@ -51,6 +67,8 @@ void menuButtonUI::onClickYes() {
 void menuButtonUI::onClickNo() {
     if (newGameSure) {
         newGameSure->setActive(false);
+    } else if (replaceSavedSure) {
+        replaceSavedSure->setActive(false);
     } else if (auto* p = gameObject().parent()) {
         p->setActive(false);
     }
@@ -64,6 +82,7 @@ void menuButtonUI::fields(engine::Fields& f) const {
     f("haveLoadGame", haveLoadGame);
     f("newGameSure", newGameSure);
     f("howTo", howTo);
+    f("replaceSavedSure", replaceSavedSure);
 }
 
 }  // namespace game

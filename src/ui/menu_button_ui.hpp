@@ -16,6 +16,8 @@ class menuButtonUI : public engine::GameBehaviour<menuButtonUI> {
     engine::ObjectRef newGameSure;
     engine::ObjectRef leftColorButton;
     engine::ObjectRef howTo;
+    // Asked before PLAY replaces a stored game.
+    engine::ObjectRef replaceSavedSure;
 
     void start() override;
     void newGame();
@@ -26,6 +28,10 @@ class menuButtonUI : public engine::GameBehaviour<menuButtonUI> {
     void onClickNo();
     // Opens the confirmation panel (the menu's "new game" button).
     void showNewGameSure();
+    // PLAY: a new challenge, after asking when it would replace a stored game.
+    void play();
+    // The replace question's yes: the stored game ends and a new challenge starts.
+    void replaceSavedGame();
     void fields(engine::Fields& f) const override;
 };
 

@@ -29,6 +29,9 @@ class WorldStore {
     // The stored world, when a readable one of this version is there. Otherwise nothing, and a
     // file that was there but unusable is moved aside (why in note, empty when there was none).
     std::optional<nlohmann::json> load(std::string& note);
+    // The loaded file turned out unusable after all (a value the world cannot be rebuilt from):
+    // it is set aside as a file that does not load would be.
+    void reject(const std::string& why, std::string& note) { setAside(why, note); }
     // A file is there (whether or not it will load).
     bool exists() const;
     // Removes the stored world (a game that ended); true when none is left.

@@ -1,0 +1,109 @@
+#include "save/game_keeper.hpp"
+
+#include <cstdio>
+
+#include "base/settings_keys.hpp"
+#include "control/display.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui.hpp"
+#include "player/stick.hpp"
+#include "save/game_record.hpp"
+#include "save/stored_game.hpp"
+#include "world/spawner_block.hpp"
+
+namespace game {
+
+void gameKeeper::awake() {
+    if (engine().settings.getInt(keys::loadGame, 0) != 1) return;
+    display* d = display::of(scene());
+    SpawnerBlock* sp = spawner;
+    if (!d || !sp) return;
+    StoredGame& store = StoredGame::of(engine());
+    std::optional<nlohmann::json> world = store.load();
+    if (!world) return;  // nothing to continue: the generator's rule for "loadGame" stands
+    // load() only hands over worlds whose head is usable.
+    const StoredHead head = *storedHead(*world);
+    skipped += restoreWorld(*d, *sp, head, *world);
+    continued = true;
+    stored_ = std::move(world);
+}
+
+void gameKeeper::start() {
+    if (!stored_) return;
+    if (display* d = display::of(scene())) skipped += restorePlay(*d, *stored_);
+    stored_.reset();
+    if (skipped > 0)
+        std::fprintf(stderr, "blockhouse: %d unusable entries of the stored game were skipped\n",
+                     skipped);
+}
+
+bool gameKeeper::over() const {
+    display* d = display::of(scene());
+    if (!d) return true;
+    if (d->finished) return true;
+    engine::GameObject* p = d->player;
+    auto* s = p ? p->getComponent<stick>() : nullptr;
+    return s && !s->live;
+}
+
+bool gameKeeper::paused() const {
+    display* d = display::of(scene());
+    return engine().time.timeScale == 0.0f || (d && d->pauseUI && d->pauseUI->activeSelf());
+}
+
+void gameKeeper::saveNow() {
+    if (ended || over()) return;
+    display* d = display::of(scene());
+    SpawnerBlock* sp = spawner;
+    // A world with no terrain of its own (a continue with nothing stored) is not worth keeping.
+    if (!d || !sp || sp->worldSeed == 0) return;
+    StoredGame& store = StoredGame::of(engine());
+    if (!store.enabled()) return;
+    store.save(captureGame(*d, *sp));
+    ++saves;
+    sincePlay_ = 0;
+}
+
+void gameKeeper::update() {
+    engine::Engine& e = engine();
+    StoredGame& store = StoredGame::of(e);
+    if (std::string say = store.poll(); !say.empty() && notice) {
+        notice->text = say;
+        notice->gameObject().setActive(true);
+        noticeLeft_ = kNoticeSeconds;
+    }
+    if (noticeLeft_ > 0) {
+        noticeLeft_ -= e.time.unscaledDeltaTime;
+        if (noticeLeft_ <= 0 && notice) notice->gameObject().setActive(false);
+    }
+    if (ended) return;
+    if (over()) {
+        store.end();
+        ended = true;
+        return;
+    }
+    const bool nowPaused = paused();
+    const auto& raw = e.input.raw();
+    bool leaving = raw.focusLost || e.platform.quitRequested ||
+                   e.input.keyPressed(engine::Key::Escape) || (nowPaused && !wasPaused_);
+    wasPaused_ = nowPaused;
+    sincePlay_ += e.time.deltaTime;
+    if (leaving || sincePlay_ >= kSaveEvery) saveNow();
+    if (e.platform.quitRequested) store.flush();
+}
+
+void gameKeeper::fields(engine::Fields& f) const {
+    f("continued", continued);
+    f("saves", saves);
+    f("skipped", skipped);
+    f("ended", ended);
+}
+
+void saveBeforeExit(engine::Engine& engine) {
+    if (!engine.hasScene()) return;
+    for (engine::GameObject* o : engine.scene().worldObjects())
+        if (auto* k = o->live() ? o->getComponent<gameKeeper>() : nullptr) k->saveNow();
+    if (auto* g = engine.service<StoredGame>()) g->flush();
+}
+
+}  // namespace game

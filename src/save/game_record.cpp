@@ -1,0 +1,95 @@
+#include "save/game_record.hpp"
+
+#include <fmt/format.h>
+
+#include "control/display.hpp"
+#if __has_include("creatures/creature_record.hpp")
+#include "creatures/creature_record.hpp"
+#define BH_CREATURES 1
+#endif
+#include "engine/scene.hpp"
+#include "engine/ui.hpp"
+#include "inventory/inventory_ui.hpp"
+#include "player/stick.hpp"
+#include "save/stored_game.hpp"
+#include "world/spawner_block.hpp"
+#include "world/world_cells.hpp"
+#include "world/world_play.hpp"
+
+namespace game {
+
+namespace {
+
+int characterOf(const display& d) {
+    for (std::size_t i = 0; i < d.characters.size(); ++i)
+        if (d.characters[i] &&
+            d.characters[i] == static_cast<const engine::GameObject*>(d.selectedCharacter))
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+const nlohmann::json& part(const nlohmann::json& world, const char* key) {
+    static const nlohmann::json kNone;
+    auto it = world.find(key);
+    return it == world.end() ? kNone : *it;
+}
+
+// The bar's slot button for the selected slot frames it; a slot only in the bag has its own
+// button there.
+void markSelectedSlot(display& d) {
+    engine::Scene& s = d.scene();
+    for (engine::GameObject* o : s.worldObjects()) {
+        auto* ui = o->live() ? o->getComponent<inventoryUI>() : nullptr;
+        if (ui && ui->invNumber == d.globalItemSelected && o->name != "inventoryButton") {
+            ui->markSelected();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+nlohmann::json captureGame(const display& d, const SpawnerBlock& spawner) {
+    return {
+        {"seed", spawner.worldSeed},        {"house", spawner.houseNumber},
+        {"character", characterOf(d)},      {"cells", captureCells(d, spawner)},
+        {"play", capturePlay(d)},
+#ifdef BH_CREATURES
+        {"creatures", captureCreatures(d)},
+#endif
+    };
+}
+
+int restoreWorld(display& d, SpawnerBlock& spawner, const StoredHead& head,
+                 const nlohmann::json& world) {
+    if (engine::GameObject* shadows = d.blockSenkaFolder) {
+        const std::vector<engine::GameObject*> drawn = shadows->children();
+        for (engine::GameObject* c : drawn) d.scene().destroy(*c);
+        spawner.createHouseNumber(head.house);
+    }
+    spawner.buildTerrainFromSeed(head.seed);
+    d.storedCharacter = head.character;
+    return applyCells(d, spawner, part(world, "cells"));
+}
+
+int restorePlay(display& d, const nlohmann::json& world) {
+    int skipped = 0;
+    if (world.contains("play")) skipped += applyPlay(d, world["play"]);
+#ifdef BH_CREATURES
+    if (world.contains("creatures")) skipped += applyCreatures(d, world["creatures"]);
+#endif
+    // What the screen shows of it.
+    if (engine::GameObject* p = d.player) {
+        if (auto* s = p->getComponent<stick>()) s->refreshHealthBar();
+        engine::GameObject& cam = d.gameObject();
+        cam.setPosition({p->position().x, p->position().y, cam.position().z});
+    }
+    if (d.timerCount < display::kChallengeSeconds)
+        d.showTimerText();
+    else if (d.dayText)
+        d.dayText->text = fmt::format("DAY {}", d.dayCount);
+    markSelectedSlot(d);
+    return skipped;
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include "save/save_writer.hpp"
+
+#include <utility>
+
+namespace game {
+
+SaveWriter::SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops)
+    : store_(std::move(folder), std::move(ops)), thread_([this] { run(); }) {}
+
+SaveWriter::~SaveWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void SaveWriter::write(nlohmann::json world) {
+    {
+        std::lock_guard lock(mutex_);
+        queued_ = std::move(world);
+    }
+    wake_.notify_all();
+}
+
+void SaveWriter::flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !queued_ && !busy_; });
+}
+
+SaveWriter::Outcome SaveWriter::takeOutcome() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(outcome_, Outcome{});
+}
+
+std::optional<nlohmann::json> SaveWriter::load(std::string& note) {
+    flush();
+    std::lock_guard files(storeMutex_);
+    return store_.load(note);
+}
+
+bool SaveWriter::erase() {
+    {
+        std::unique_lock lock(mutex_);
+        queued_.reset();
+        idle_.wait(lock, [this] { return !busy_; });
+        outcome_ = {};
+    }
+    std::lock_guard files(storeMutex_);
+    return store_.erase();
+}
+
+bool SaveWriter::exists() {
+    flush();
+    std::lock_guard files(storeMutex_);
+    return store_.exists();
+}
+
+void SaveWriter::reject(const std::string& why, std::string& note) {
+    {
+        std::unique_lock lock(mutex_);
+        queued_.reset();
+        idle_.wait(lock, [this] { return !busy_; });
+    }
+    std::lock_guard files(storeMutex_);
+    if (store_.exists()) store_.reject(why, note);
+}
+
+void SaveWriter::removeLeftovers() {
+    flush();
+    std::lock_guard files(storeMutex_);
+    store_.removeLeftovers();
+}
+
+void SaveWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || queued_; });
+        if (!queued_) return;  // stopping with nothing left to write
+        nlohmann::json world = std::move(*queued_);
+        queued_.reset();
+        busy_ = true;
+        lock.unlock();
+        std::string error;
+        bool ok = false;
+        {
+            std::lock_guard files(storeMutex_);
+            ok = store_.save(world, error);
+        }
+        lock.lock();
+        busy_ = false;
+        outcome_.lastSucceeded = ok;
+        if (ok)
+            ++outcome_.written;
+        else
+            outcome_.failure = error.empty() ? "the stored game could not be written" : error;
+        idle_.notify_all();
+    }
+}
+
+}  // namespace game

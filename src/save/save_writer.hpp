@@ -1,0 +1,62 @@
+#pragma once
+// Writes the stored game off the frame loop. The game hands over a snapshot (a JSON value made in
+// a fraction of a millisecond); a thread of the writer's own turns it into text and writes it the
+// safe way, so that the flush to disk never makes a frame late. A snapshot handed over while
+// another is still waiting replaces it: only the newest state is worth writing.
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "world/world_store.hpp"
+
+namespace game {
+
+class SaveWriter {
+  public:
+    explicit SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops = {});
+    // Finishes the write under way and the one waiting, then stops the thread.
+    ~SaveWriter();
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+
+    // Queues the world for writing and returns at once.
+    void write(nlohmann::json world);
+    // Returns once nothing is waiting or being written.
+    void flush();
+
+    // What the writes since the last call came to (for the main loop to act on).
+    struct Outcome {
+        int written = 0;             // writes that reached the disk
+        std::string failure;         // why the latest failed write failed; empty when none did
+        bool lastSucceeded = false;  // the latest finished write reached the disk
+    };
+    Outcome takeOutcome();
+
+    // These wait for the writes under way first, so they never race one.
+    std::optional<nlohmann::json> load(std::string& note);
+    // Drops a queued write and removes the stored game; true when none is left.
+    bool erase();
+    bool exists();
+    void reject(const std::string& why, std::string& note);
+    void removeLeftovers();
+    const std::filesystem::path& file() const { return store_.file(); }
+
+  private:
+    void run();
+    WorldStore store_;
+    std::mutex storeMutex_;  // held while the store's files are used
+    std::mutex mutex_;       // guards what follows
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<nlohmann::json> queued_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    Outcome outcome_;
+    std::thread thread_;  // last: starts once everything above exists
+};
+
+}  // namespace game
