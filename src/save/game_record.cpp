@@ -3,10 +3,7 @@
 #include <fmt/format.h>
 
 #include "control/display.hpp"
-#if __has_include("creatures/creature_record.hpp")
 #include "creatures/creature_record.hpp"
-#define BH_CREATURES 1
-#endif
 #include "engine/scene.hpp"
 #include "engine/ui.hpp"
 #include "inventory/inventory_ui.hpp"
@@ -50,14 +47,12 @@ void markSelectedSlot(display& d) {
 }  // namespace
 
 nlohmann::json captureGame(const display& d, const SpawnerBlock& spawner) {
-    return {
-        {"seed", spawner.worldSeed},        {"house", spawner.houseNumber},
-        {"character", characterOf(d)},      {"cells", captureCells(d, spawner)},
-        {"play", capturePlay(d)},
-#ifdef BH_CREATURES
-        {"creatures", captureCreatures(d)},
-#endif
-    };
+    return {{"seed", spawner.worldSeed},
+            {"house", spawner.houseNumber},
+            {"character", characterOf(d)},
+            {"cells", captureCells(d, spawner)},
+            {"play", capturePlay(d)},
+            {"creatures", captureCreatures(d)}};
 }
 
 int restoreWorld(display& d, SpawnerBlock& spawner, const StoredHead& head,
@@ -75,9 +70,7 @@ int restoreWorld(display& d, SpawnerBlock& spawner, const StoredHead& head,
 int restorePlay(display& d, const nlohmann::json& world) {
     int skipped = 0;
     if (world.contains("play")) skipped += applyPlay(d, world["play"]);
-#ifdef BH_CREATURES
     if (world.contains("creatures")) skipped += applyCreatures(d, world["creatures"]);
-#endif
     // What the screen shows of it.
     if (engine::GameObject* p = d.player) {
         if (auto* s = p->getComponent<stick>()) s->refreshHealthBar();
