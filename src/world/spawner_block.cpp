@@ -12,6 +12,7 @@
 #include "world/block_senka_checker.hpp"
 #include "world/blueprints.hpp"
 #include "world/tree.hpp"
+#include "world/world_cells.hpp"
 
 namespace game {
 
@@ -37,6 +38,8 @@ bool blockStandsAt(engine::Physics& physics, engine::Vec2 at) {
 void SpawnerBlock::awake() {
     display* d = display::of(scene());
     if (!d) return;
+    // What a stored game's changes to the scene's own blocks are measured against.
+    sceneCells_ = sceneCellsOf(scene());
     // Each new world draws its own seed, so that its terrain can be made again from it alone.
     if (engine().settings.getInt(keys::loadGame, 0) != 1)
         buildTerrainFromSeed(static_cast<std::uint32_t>(engine().random.range(1, 0x7fffffff)));

@@ -2,8 +2,10 @@
 // The world generator: terrain at scene load, one house blueprint, and the blueprint's blinking.
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/grid.hpp"
 #include "engine/game_object.hpp"
@@ -14,6 +16,15 @@
 namespace game {
 
 class display;
+
+// One of the scene's own blocks as the scene built it: its object's name, whether it was
+// mirrored, and for a chest what each slot held (name, count; an empty name for none).
+struct SceneCell {
+    std::string name;
+    bool mirrored = false;
+    std::vector<std::pair<std::string, int>> chestSlots;
+};
+using SceneCells = std::map<std::pair<int, int>, SceneCell>;
 
 class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
   public:
@@ -53,6 +64,9 @@ class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
     std::uint32_t worldSeed = 0;
     // What the terrain put in each cell as built (column, row) -> kind, before any change.
     const std::map<std::pair<int, int>, int>& generatedCells() const { return generated_; }
+    // The scene's own blocks (the camp and the placed objects under "sceneBlocks") as they stood
+    // when the scene was built, before any play: taken in awake.
+    const SceneCells& sceneCells() const { return sceneCells_; }
     // Number of the blueprint laid out in this game (1..13), 0 before.
     int houseNumber = 0;
 
@@ -68,6 +82,7 @@ class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
     void buildTerrain(display& d);
     engine::Random terrainRandom_;
     std::map<std::pair<int, int>, int> generated_;
+    SceneCells sceneCells_;
     engine::GameObject& placeBlock(display& d, int kind, float x, float y);
 };
 

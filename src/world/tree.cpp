@@ -82,14 +82,34 @@ int drawDesertSide(engine::Scene& scene) {
 }
 
 void tree::start() {
+    // A sapling brought back from a stored game keeps the wait it was given.
+    if (restored_) return;
     startRoutine(waitAndTreeGrowUp());
 }
 
 engine::Routine tree::waitAndTreeGrowUp() {
-    co_await wait(engine().random.range(kMinGrowSeconds, kMaxGrowSeconds));
+    return growAfter(engine().random.range(kMinGrowSeconds, kMaxGrowSeconds));
+}
+
+engine::Routine tree::growAfter(double seconds) {
+    growAt = engine().time.time + seconds;
+    co_await wait(seconds);
     ++attempts;
     // Blocked: the sapling stays and tries again after a fresh wait.
     if (!growUp()) startRoutine(waitAndTreeGrowUp());
+}
+
+double tree::secondsLeft() const {
+    if (growAt < 0) return -1;
+    const double left = growAt - engine().time.time;
+    return left > 0 ? left : 0;
+}
+
+void tree::restoreWait(double seconds, int attemptsSoFar) {
+    restored_ = true;
+    stopRoutines();
+    attempts = attemptsSoFar;
+    startRoutine(growAfter(seconds));
 }
 
 bool tree::growUp() {
@@ -116,6 +136,7 @@ bool tree::growUp() {
 void tree::fields(engine::Fields& f) const {
     f("desertTree", desertTree);
     f("attempts", attempts);
+    f("growAt", growAt);
 }
 
 }  // namespace game

@@ -24,13 +24,25 @@ class tree : public engine::GameBehaviour<tree> {
     bool desertTree = false;  // false: wood and leaves; true: a bent trunk under leaves2
     // Growth attempts so far, blocked ones included (for the state dump and tests).
     int attempts = 0;
+    // Game time at which the current wait ends; negative until one is drawn.
+    double growAt = -1;
 
     void start() override;
+    // A fresh random wait, then an attempt.
     engine::Routine waitAndTreeGrowUp();
+
+    // Seconds of game time until the next attempt; negative while no wait is drawn.
+    double secondsLeft() const;
+    // From a stored game: the next attempt after the given seconds instead of a fresh wait, with
+    // the attempts made so far.
+    void restoreWait(double seconds, int attemptsSoFar);
 
     void fields(engine::Fields& f) const override;
 
   private:
+    bool restored_ = false;
+    // The wait, an attempt, and a fresh wait when blocked.
+    engine::Routine growAfter(double seconds);
     // One attempt at the end of a wait: true when the tree grew (the sapling is then gone).
     bool growUp();
 };

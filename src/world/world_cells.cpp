@@ -1,26 +1,43 @@
 #include "world/world_cells.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
 #include "base/world_block.hpp"
 #include "control/display.hpp"
+#include "engine/physics.hpp"
+#include "engine/render.hpp"
 #include "engine/scene.hpp"
+#include "engine/utf8.hpp"
+#include "inventory/chest.hpp"
+#include "inventory/sign.hpp"
 #include "world/blueprint_marks.hpp"
-#include "world/spawner_block.hpp"
+#include "world/carrot.hpp"
+#include "world/psenica.hpp"
+#include "world/tree.hpp"
 
 namespace game {
 
 namespace {
 
 using Cell = std::pair<int, int>;
+using Slots = std::vector<std::pair<std::string, int>>;
 constexpr const char* kSurfaceName = "grassNotCollect(Clone)";
+constexpr const char* kSceneBlocksName = "sceneBlocks";
+constexpr const char* kRipe = "ripe";
 // Rows a block may stand in: the bottom of the terrain to well above the tallest house.
 constexpr int kLowestRow = SpawnerBlock::kSurfaceRow - 30;
 constexpr int kHighestRow = SpawnerBlock::kSurfaceRow + 60;
+// Growth attempts a sapling may have made (each one at least a minute and more apart).
+constexpr std::int64_t kMaxAttempts = 1000000;
 
 Cell cellOf(const engine::GameObject& o) {
     const engine::Vec3 p = o.position();
@@ -33,13 +50,33 @@ int kindOf(const engine::GameObject& o) {
     return kindOfBlockName(o.name);
 }
 
-// The live blocks of the world by cell (the first one found in a cell).
-std::map<Cell, engine::GameObject*> blocksByCell(const display& d) {
+bool isCreatureKind(int k) {
+    return k == kind::pig || k == kind::sheep || k == kind::hatchling;
+}
+
+// Animals walk about with bodies of their own; blocks stand still without one.
+bool isCreature(const engine::GameObject& o) {
+    return isCreatureKind(kindOf(o)) || o.getComponent<engine::RigidBody>() != nullptr;
+}
+
+bool mirroredOf(const engine::GameObject& o) {
+    return o.localScale().x < 0;
+}
+
+// The live blocks under a folder by cell (the first one found in a cell).
+std::map<Cell, engine::GameObject*> blocksIn(const engine::GameObject* folder, bool knownKinds) {
     std::map<Cell, engine::GameObject*> out;
-    if (!d.blocksFolder) return out;
-    for (engine::GameObject* o : d.blocksFolder->children())
-        if (o->live() && kindOf(*o) >= 0) out.emplace(cellOf(*o), o);
+    if (!folder) return out;
+    for (engine::GameObject* o : folder->children()) {
+        if (!o->live() || isCreature(*o)) continue;
+        if (knownKinds && kindOf(*o) < 0) continue;
+        out.emplace(cellOf(*o), o);
+    }
     return out;
+}
+
+engine::GameObject* sceneBlocksOf(const engine::Scene& s) {
+    return s.find(kSceneBlocksName);
 }
 
 bool inWorld(int column, int row) {
@@ -47,43 +84,196 @@ bool inWorld(int column, int row) {
            row >= kLowestRow && row <= kHighestRow;
 }
 
+// An integer within [lo, hi], whatever width the number was stored with.
+bool readInt(const nlohmann::json& v, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+    if (v.is_number_unsigned()) {
+        const std::uint64_t u = v.get<std::uint64_t>();
+        if (hi < 0 || u > static_cast<std::uint64_t>(hi)) return false;
+        out = static_cast<std::int64_t>(u);
+        return out >= lo;
+    }
+    if (!v.is_number_integer()) return false;
+    out = v.get<std::int64_t>();
+    return out >= lo && out <= hi;
+}
+
+// A number of seconds within [0, most].
+bool readSeconds(const nlohmann::json& v, double most, double& out) {
+    if (!v.is_number()) return false;
+    out = v.get<double>();
+    return std::isfinite(out) && out >= 0 && out <= most;
+}
+
+// A chest's slots as names and counts, trailing empty ones left out.
+Slots slotsOf(const chest& c) {
+    Slots out;
+    for (std::size_t i = 0; i < chest::kSlots; ++i) {
+        if (c.itemName[i].empty() || c.itemValue[i] < 1)
+            out.emplace_back();
+        else
+            out.emplace_back(c.itemName[i], c.itemValue[i]);
+    }
+    while (!out.empty() && out.back().first.empty()) out.pop_back();
+    return out;
+}
+
+Slots trimmed(Slots s) {
+    for (auto& slot : s)
+        if (slot.first.empty() || slot.second < 1) slot = {};
+    while (!s.empty() && s.back().first.empty()) s.pop_back();
+    return s;
+}
+
+// A sign's line as the keyboard would let a player type it: valid UTF-8, no control
+// characters, at most sign::kMaxCharacters characters.
+std::string cleanLine(std::string_view raw) {
+    const std::string valid = engine::utf8::sanitize(raw);
+    std::string out;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < valid.size() && count < static_cast<std::size_t>(sign::kMaxCharacters)) {
+        const std::size_t from = i;
+        const char32_t c = engine::utf8::next(valid, i);
+        if (engine::utf8::isControl(c)) continue;
+        out.append(valid, from, i - from);
+        ++count;
+    }
+    return out;
+}
+
+std::string lineOf(const sign& s) {
+    if (s.key) return s.key->text();  // still typing: what is typed so far stays on the sign
+    if (const engine::TextMesh* shown = s.shownText()) return shown->text;
+    return s.text;
+}
+
+using BlocksByCell = std::map<Cell, std::vector<engine::GameObject*>>;
+
+// The block at a cell that has component T.
+template <typename T>
+T* blockWith(const BlocksByCell& blocks, const Cell& cell) {
+    auto it = blocks.find(cell);
+    if (it == blocks.end()) return nullptr;
+    for (engine::GameObject* o : it->second)
+        if (T* c = o->getComponent<T>()) return c;
+    return nullptr;
+}
+
 }  // namespace
 
-nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner) {
-    nlohmann::json removed = nlohmann::json::array();
-    nlohmann::json placed = nlohmann::json::array();
-    const auto now = blocksByCell(d);
-    for (const auto& [cell, generatedKind] : spawner.generatedCells()) {
-        auto it = now.find(cell);
-        if (it == now.end() || kindOf(*it->second) != generatedKind)
-            removed.push_back({cell.first, cell.second});
+SceneCells sceneCellsOf(const engine::Scene& scene) {
+    SceneCells out;
+    for (const auto& [cell, o] : blocksIn(sceneBlocksOf(scene), false)) {
+        SceneCell c{o->name, mirroredOf(*o), {}};
+        if (const chest* ch = o->getComponent<chest>()) c.chestSlots = slotsOf(*ch);
+        out.emplace(cell, std::move(c));
     }
-    for (const auto& [cell, o] : now) {
+    return out;
+}
+
+nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner) {
+    std::set<Cell> removedCells;
+    nlohmann::json placed = nlohmann::json::array();
+    nlohmann::json signs = nlohmann::json::array();
+    nlohmann::json chests = nlohmann::json::array();
+    nlohmann::json crops = nlohmann::json::array();
+    nlohmann::json saplings = nlohmann::json::array();
+    const auto terrain = blocksIn(d.blocksFolder, true);
+    const auto own = blocksIn(sceneBlocksOf(d.scene()), false);
+
+    for (const auto& [cell, generatedKind] : spawner.generatedCells()) {
+        auto it = terrain.find(cell);
+        if (it == terrain.end() || kindOf(*it->second) != generatedKind) removedCells.insert(cell);
+    }
+    for (const auto& [cell, built] : spawner.sceneCells()) {
+        auto it = own.find(cell);
+        if (it == own.end() || it->second->name != built.name ||
+            mirroredOf(*it->second) != built.mirrored)
+            removedCells.insert(cell);
+    }
+    for (const auto& [cell, o] : terrain) {
         auto g = spawner.generatedCells().find(cell);
         const int k = kindOf(*o);
-        const bool mirrored = o->localScale().x < 0;
+        const bool mirrored = mirroredOf(*o);
         if (g != spawner.generatedCells().end() && g->second == k && !mirrored) continue;
         placed.push_back({cell.first, cell.second, k, mirrored ? 1 : 0});
     }
-    return {{"removed", removed}, {"placed", placed}};
+
+    // What the blocks hold, wherever they stand.
+    auto contents = [&](const std::map<Cell, engine::GameObject*>& blocks, bool sceneOwn) {
+        for (const auto& [cell, o] : blocks) {
+            if (const sign* s = o->getComponent<sign>()) {
+                const std::string line = cleanLine(lineOf(*s));
+                if (!line.empty()) signs.push_back({cell.first, cell.second, line});
+            }
+            if (const chest* c = o->getComponent<chest>()) {
+                Slots built;
+                if (sceneOwn) {
+                    auto b = spawner.sceneCells().find(cell);
+                    if (b != spawner.sceneCells().end() && b->second.name == o->name)
+                        built = trimmed(b->second.chestSlots);
+                }
+                const Slots now = slotsOf(*c);
+                if (now != built) {
+                    nlohmann::json slots = nlohmann::json::array();
+                    for (const auto& [name, count] : now)
+                        slots.push_back(name.empty() ? nlohmann::json()
+                                                     : nlohmann::json::array({name, count}));
+                    chests.push_back({cell.first, cell.second, slots});
+                }
+            }
+            auto crop = [&](bool ripe, double left) {
+                if (ripe)
+                    crops.push_back({cell.first, cell.second, kRipe});
+                else if (left >= 0)
+                    crops.push_back({cell.first, cell.second, left});
+            };
+            if (const carrot* k = o->getComponent<carrot>()) crop(k->grow, k->secondsLeft());
+            if (const psenica* p = o->getComponent<psenica>()) crop(p->grow, p->secondsLeft());
+            if (const tree* t = o->getComponent<tree>()) {
+                const double left = t->secondsLeft();
+                if (left >= 0) saplings.push_back({cell.first, cell.second, left, t->attempts});
+            }
+        }
+    };
+    contents(terrain, false);
+    contents(own, true);
+
+    nlohmann::json removed = nlohmann::json::array();
+    for (const Cell& c : removedCells) removed.push_back({c.first, c.second});
+    return {{"removed", removed}, {"placed", placed}, {"signs", signs},
+            {"chests", chests},   {"crops", crops},   {"saplings", saplings}};
 }
 
 int applyCells(display& d, SpawnerBlock& spawner, const nlohmann::json& cells) {
     (void)spawner;
     if (!cells.is_object()) return 1;
     int skipped = 0;
-    auto now = blocksByCell(d);
+    engine::Scene& scene = d.scene();
+    // Every block of the terrain's folder and of the scene's own by cell, animals left out.
+    BlocksByCell now;
+    auto collect = [&](const engine::GameObject* folder) {
+        if (!folder) return;
+        for (engine::GameObject* o : folder->children())
+            if (o->live() && !isCreature(*o)) now[cellOf(*o)].push_back(o);
+    };
+    collect(d.blocksFolder);
+    collect(sceneBlocksOf(scene));
+
     auto take = [&](const Cell& cell) {
         auto it = now.find(cell);
         if (it == now.end()) return;
-        d.blocksFolder->scene().destroy(*it->second);
+        for (engine::GameObject* o : it->second) scene.destroy(*o);
         now.erase(it);
     };
+    // An entry that starts with its cell: [column, row, ...] of exactly size values.
     auto readCell = [](const nlohmann::json& e, std::size_t size, Cell& out) {
-        if (!e.is_array() || e.size() != size || !e[0].is_number_integer() ||
-            !e[1].is_number_integer())
+        if (!e.is_array() || e.size() != size) return false;
+        std::int64_t column = 0, row = 0;
+        if (!readInt(e[0], SpawnerBlock::kFirstColumn, SpawnerBlock::kLastColumn, column) ||
+            !readInt(e[1], kLowestRow, kHighestRow, row))
             return false;
-        out = {e[0].get<int>(), e[1].get<int>()};
+        out = {static_cast<int>(column), static_cast<int>(row)};
         return inWorld(out.first, out.second);
     };
     // Each entry of a list, at most kMaxCellEntries of them; an entry the step cannot use counts
@@ -104,6 +294,7 @@ int applyCells(display& d, SpawnerBlock& spawner, const nlohmann::json& cells) {
             if (!step(e)) ++skipped;
         }
     };
+
     each("removed", [&](const nlohmann::json& e) {
         Cell cell;
         if (!readCell(e, 2, cell)) return false;
@@ -112,25 +303,102 @@ int applyCells(display& d, SpawnerBlock& spawner, const nlohmann::json& cells) {
     });
     each("placed", [&](const nlohmann::json& e) {
         Cell cell;
-        if (!readCell(e, 4, cell) || !e[2].is_number_integer() || !e[3].is_number_integer())
+        std::int64_t k64 = 0;
+        if (!readCell(e, 4, cell) || !readInt(e[2], 0, kListSize - 1, k64) ||
+            !e[3].is_number_integer())
             return false;
-        const int k = e[2].get<int>();
-        // A kind the world can hold: one with a block template that is not a weapon.
-        if (k < 0 || k >= kListSize || static_cast<std::size_t>(k) >= d.blocks.size() ||
-            !d.blocks[static_cast<std::size_t>(k)] ||
-            kMaterials[static_cast<std::size_t>(k)].tag == kTagWeapon)
+        const bool mirrored = e[3] != 0;
+        const auto k = static_cast<std::size_t>(k64);
+        // A kind the world can hold: one with a block template that is neither a weapon nor an
+        // animal.
+        if (k >= d.blocks.size() || !d.blocks[k] || kMaterials[k].tag == kTagWeapon ||
+            isCreatureKind(static_cast<int>(k)))
             return false;
         take(cell);
-        engine::GameObject& o = placeWorldBlock(
-            d.blocksFolder->scene(), *d.blocks[static_cast<std::size_t>(k)],
-            cellCentre(cell.first, cell.second), d.blocksFolder, [&](engine::GameObject& b) {
-                if (e[3].get<int>() != 0) {
-                    engine::Vec2 s = b.localScale();
-                    b.setLocalScale({-s.x, s.y});
-                }
-            });
-        if (k == kind::surfaceGrass) o.name = kSurfaceName;
-        now[cell] = &o;
+        engine::GameObject& o =
+            placeWorldBlock(scene, *d.blocks[k], cellCentre(cell.first, cell.second),
+                            d.blocksFolder, [&](engine::GameObject& b) {
+                                if (mirrored) {
+                                    engine::Vec2 s = b.localScale();
+                                    b.setLocalScale({-s.x, s.y});
+                                }
+                            });
+        if (static_cast<int>(k) == kind::surfaceGrass) o.name = kSurfaceName;
+        now[cell] = {&o};
+        return true;
+    });
+    each("signs", [&](const nlohmann::json& e) {
+        Cell cell;
+        if (!readCell(e, 3, cell) || !e[2].is_string()) return false;
+        sign* s = blockWith<sign>(now, cell);
+        if (!s) return false;
+        const std::string line = cleanLine(e[2].get_ref<const std::string&>());
+        s->text = line;
+        if (engine::TextMesh* shown = s->shownText()) shown->text = line;
+        return true;
+    });
+    each("chests", [&](const nlohmann::json& e) {
+        Cell cell;
+        if (!readCell(e, 3, cell) || !e[2].is_array()) return false;
+        chest* c = blockWith<chest>(now, cell);
+        if (!c) return false;
+        c->resetItems();
+        // The chest holds what it was stored with: the new game's emptying of the first chest
+        // does not apply to it.
+        d.createdChestStuff = true;
+        const nlohmann::json& slots = e[2];
+        if (slots.size() > chest::kSlots) ++skipped;  // the slots past the last are left out
+        std::size_t i = 0;
+        for (const auto& slot : slots) {
+            if (i >= chest::kSlots) break;
+            const std::size_t at = i++;
+            if (slot.is_null()) continue;
+            std::int64_t count = 0;
+            const Material* m = nullptr;
+            if (slot.is_array() && slot.size() == 2 && slot[0].is_string())
+                m = materialByName(slot[0].get_ref<const std::string&>());
+            if (!m || !readInt(slot[1], 1, kMaxStoredSlotCount, count)) {
+                ++skipped;
+                continue;
+            }
+            c->itemName[at] = std::string(m->name);
+            c->itemValue[at] = static_cast<int>(count);
+            c->itemIndex[at] = m->number;
+        }
+        return true;
+    });
+    each("crops", [&](const nlohmann::json& e) {
+        Cell cell;
+        if (!readCell(e, 3, cell)) return false;
+        carrot* k = blockWith<carrot>(now, cell);
+        psenica* p = k ? nullptr : blockWith<psenica>(now, cell);
+        if (!k && !p) return false;
+        const bool ripe = e[2].is_string() && e[2].get_ref<const std::string&>() == kRipe;
+        double left = 0;
+        if (!ripe && !readSeconds(e[2], carrot::kMaxGrowSeconds, left)) return false;
+        if (k) {
+            if (ripe)
+                k->restoreRipe();
+            else
+                k->restoreSecondsLeft(left);
+        } else {
+            if (ripe)
+                p->restoreRipe();
+            else
+                p->restoreSecondsLeft(left);
+        }
+        return true;
+    });
+    each("saplings", [&](const nlohmann::json& e) {
+        Cell cell;
+        double left = 0;
+        std::int64_t attempts = 0;
+        if (!readCell(e, 4, cell) || !readSeconds(e[2], tree::kMaxGrowSeconds, left) ||
+            !readInt(e[3], 0, kMaxAttempts, attempts))
+            return false;
+        tree* t = blockWith<tree>(now, cell);
+        if (!t) return false;
+        t->restoreWait(left, static_cast<int>(attempts));
         return true;
     });
     return skipped;

@@ -329,6 +329,7 @@ TEST(StoredGame, BadEntriesAreSkippedAndTheRestContinues) {
         ASSERT_TRUE(continueLive(h));
         ASSERT_TRUE(h.tap("loadGame"));
         ASSERT_EQ(h.scene().name(), "Staza1");
+        h.frames(1);  // the play goes back at the first step
         EXPECT_TRUE(keeperOf(h)->continued);
         EXPECT_GE(keeperOf(h)->skipped, 1);
         h.seconds(2);
