@@ -11,11 +11,14 @@
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
 #include "base/world_block.hpp"
+#include "creatures/creature_record.hpp"
 #include "game_fixture.hpp"
 #include "save/game_record.hpp"
 #include "save/stored_game.hpp"
 #include "world/blueprints.hpp"
 #include "world/spawner_block.hpp"
+#include "world/world_cells.hpp"
+#include "world/world_play.hpp"
 #include "world/world_store.hpp"
 
 namespace {
@@ -165,5 +168,25 @@ BENCHMARK(BM_Continue)
     ->Args({kBuiltHouse, 1})
     ->Args({kChangedCells, 1})
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The snapshot's parts on the untouched world: the blocks, the play, the creatures.
+void BM_SnapshotPart(benchmark::State& state) {
+    bench::Game g;
+    make(g, kUntouched);
+    game::display& d = g.controller();
+    game::SpawnerBlock& sp = spawnerOf(g);
+    for (auto _ : state) {
+        nlohmann::json part = state.range(0) == 0   ? game::captureCells(d, sp)
+                              : state.range(0) == 1 ? game::capturePlay(d)
+                                                    : game::captureCreatures(d);
+        benchmark::DoNotOptimize(part);
+    }
+    state.SetLabel(state.range(0) == 0 ? "cells" : state.range(0) == 1 ? "play" : "creatures");
+}
+BENCHMARK(BM_SnapshotPart)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

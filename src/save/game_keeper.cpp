@@ -28,13 +28,19 @@ void gameKeeper::awake() {
     stored_ = std::move(world);
 }
 
-void gameKeeper::start() {
+void gameKeeper::start() {}
+
+void gameKeeper::restorePlay() {
     if (!stored_) return;
-    if (display* d = display::of(scene())) skipped += restorePlay(*d, *stored_);
+    if (display* d = display::of(scene())) skipped += game::restorePlay(*d, *stored_);
     stored_.reset();
     if (skipped > 0)
         std::fprintf(stderr, "blockhouse: %d unusable entries of the stored game were skipped\n",
                      skipped);
+}
+
+void gameKeeper::fixedUpdate() {
+    restorePlay();
 }
 
 bool gameKeeper::over() const {
@@ -65,6 +71,7 @@ void gameKeeper::saveNow() {
 }
 
 void gameKeeper::update() {
+    restorePlay();  // when no physics step came first (a frame at time scale 0)
     engine::Engine& e = engine();
     StoredGame& store = StoredGame::of(e);
     if (std::string say = store.poll(); !say.empty() && notice) {
@@ -89,7 +96,10 @@ void gameKeeper::update() {
     wasPaused_ = nowPaused;
     sincePlay_ += e.time.deltaTime;
     if (leaving || sincePlay_ >= kSaveEvery) saveNow();
-    if (e.platform.quitRequested) store.flush();
+    if (e.platform.quitRequested) {
+        store.flush();
+        store.poll();  // marked now: no frame comes after a quit
+    }
 }
 
 void gameKeeper::fields(engine::Fields& f) const {
@@ -103,7 +113,10 @@ void saveBeforeExit(engine::Engine& engine) {
     if (!engine.hasScene()) return;
     for (engine::GameObject* o : engine.scene().worldObjects())
         if (auto* k = o->live() ? o->getComponent<gameKeeper>() : nullptr) k->saveNow();
-    if (auto* g = engine.service<StoredGame>()) g->flush();
+    if (auto* g = engine.service<StoredGame>()) {
+        g->flush();
+        g->poll();
+    }
 }
 
 }  // namespace game

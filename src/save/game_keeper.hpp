@@ -36,6 +36,7 @@ class gameKeeper : public engine::GameBehaviour<gameKeeper> {
 
     void awake() override;
     void start() override;
+    void fixedUpdate() override;
     void update() override;
 
     // Hands the game as it stands to the writer (nothing once the game is over).
@@ -46,6 +47,9 @@ class gameKeeper : public engine::GameBehaviour<gameKeeper> {
     void fields(engine::Fields& f) const override;
 
   private:
+    // The play goes back once every start has run (the builder fills its own slots in its
+    // start, which comes after this one's): at the first step of the first frame.
+    void restorePlay();
     bool paused() const;
     std::optional<nlohmann::json> stored_;  // what start() still has to put back
     float sincePlay_ = 0;

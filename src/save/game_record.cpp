@@ -47,12 +47,9 @@ void markSelectedSlot(display& d) {
 }  // namespace
 
 nlohmann::json captureGame(const display& d, const SpawnerBlock& spawner) {
-    return {{"seed", spawner.worldSeed},
-            {"house", spawner.houseNumber},
-            {"character", characterOf(d)},
-            {"cells", captureCells(d, spawner)},
-            {"play", capturePlay(d)},
-            {"creatures", captureCreatures(d)}};
+    return {{"seed", spawner.worldSeed},   {"house", spawner.houseNumber},
+            {"character", characterOf(d)}, {"cells", captureCells(d, spawner)},
+            {"play", capturePlay(d)},      {"creatures", captureCreatures(d)}};
 }
 
 int restoreWorld(display& d, SpawnerBlock& spawner, const StoredHead& head,

@@ -150,11 +150,11 @@ GameObject& replaceSavedPanel(engine::Scene& s, GameObject& canvas, const GameAs
     auto& q = kit::widget(s, panel, "replaceSavedQuestion", kit::kTop, {0, -30}, {640, 140});
     kit::text(q, "Start a new challenge?\nYour saved house will be replaced.", 32);
     GameObject& yes = kit::button(s, panel, "replaceYesButton", kit::kBottomLeft, {50, 36},
-                                  {260, 88}, a, "icon:play", "PLAY", {});
+                                  {260, 88}, a, "icon:done", "YES", {});
     auto* yesUi = &yes.addComponent<menuButtonUI>();
     yes.getComponent<engine::Button>()->onClick = [yesUi] { yesUi->replaceSavedGame(); };
     GameObject& no = kit::button(s, panel, "replaceNoButton", kit::kBottomRight, {-50, 36},
-                                 {260, 88}, a, "icon:close", "CANCEL", {});
+                                 {260, 88}, a, "icon:close", "NO", {});
     auto* noUi = &no.addComponent<menuButtonUI>();
     noUi->replaceSavedSure = &shade;
     no.getComponent<engine::Button>()->onClick = [noUi] { noUi->onClickNo(); };

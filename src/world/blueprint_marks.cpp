@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "base/catalogue.hpp"
 #include "control/display.hpp"
@@ -149,9 +150,14 @@ Vec2 spriteScaleFor(const engine::SpriteAtlas& atlas, engine::SpriteId sprite, V
 int kindOfBlockName(std::string_view objectName) {
     constexpr std::string_view kClone = "(Clone)";
     if (objectName.ends_with(kClone)) objectName.remove_suffix(kClone.size());
-    for (const Material& m : kMaterials)
-        if (m.name == objectName) return m.number;
-    return -1;
+    // Asked for every block of the world when a game is saved: looked up, not searched for.
+    static const std::unordered_map<std::string_view, int> kByName = [] {
+        std::unordered_map<std::string_view, int> m;
+        for (const Material& mat : kMaterials) m.emplace(mat.name, mat.number);
+        return m;
+    }();
+    auto it = kByName.find(objectName);
+    return it == kByName.end() ? -1 : it->second;
 }
 
 // ---- CellFrame ----

@@ -63,14 +63,22 @@ bool mirroredOf(const engine::GameObject& o) {
     return o.localScale().x < 0;
 }
 
-// The live blocks under a folder by cell (the first one found in a cell).
-std::map<Cell, engine::GameObject*> blocksIn(const engine::GameObject* folder, bool knownKinds) {
-    std::map<Cell, engine::GameObject*> out;
+struct Block {
+    engine::GameObject* o;
+    int kind;  // -1 for a block of no catalogue kind
+};
+
+// The live blocks under a folder by cell (the first one found in a cell), each kind worked out
+// once.
+std::map<Cell, Block> blocksIn(const engine::GameObject* folder, bool knownKinds) {
+    std::map<Cell, Block> out;
     if (!folder) return out;
     for (engine::GameObject* o : folder->children()) {
-        if (!o->live() || isCreature(*o)) continue;
-        if (knownKinds && kindOf(*o) < 0) continue;
-        out.emplace(cellOf(*o), o);
+        if (!o->live()) continue;
+        const int k = kindOf(*o);
+        if (isCreatureKind(k) || o->getComponent<engine::RigidBody>()) continue;
+        if (knownKinds && k < 0) continue;
+        out.emplace(cellOf(*o), Block{o, k});
     }
     return out;
 }
@@ -163,7 +171,8 @@ T* blockWith(const BlocksByCell& blocks, const Cell& cell) {
 
 SceneCells sceneCellsOf(const engine::Scene& scene) {
     SceneCells out;
-    for (const auto& [cell, o] : blocksIn(sceneBlocksOf(scene), false)) {
+    for (const auto& [cell, b] : blocksIn(sceneBlocksOf(scene), false)) {
+        const engine::GameObject* o = b.o;
         SceneCell c{o->name, mirroredOf(*o), {}};
         if (const chest* ch = o->getComponent<chest>()) c.chestSlots = slotsOf(*ch);
         out.emplace(cell, std::move(c));
@@ -183,25 +192,26 @@ nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner) {
 
     for (const auto& [cell, generatedKind] : spawner.generatedCells()) {
         auto it = terrain.find(cell);
-        if (it == terrain.end() || kindOf(*it->second) != generatedKind) removedCells.insert(cell);
+        if (it == terrain.end() || it->second.kind != generatedKind) removedCells.insert(cell);
     }
     for (const auto& [cell, built] : spawner.sceneCells()) {
         auto it = own.find(cell);
-        if (it == own.end() || it->second->name != built.name ||
-            mirroredOf(*it->second) != built.mirrored)
+        if (it == own.end() || it->second.o->name != built.name ||
+            mirroredOf(*it->second.o) != built.mirrored)
             removedCells.insert(cell);
     }
-    for (const auto& [cell, o] : terrain) {
+    for (const auto& [cell, b] : terrain) {
         auto g = spawner.generatedCells().find(cell);
-        const int k = kindOf(*o);
-        const bool mirrored = mirroredOf(*o);
+        const int k = b.kind;
+        const bool mirrored = mirroredOf(*b.o);
         if (g != spawner.generatedCells().end() && g->second == k && !mirrored) continue;
         placed.push_back({cell.first, cell.second, k, mirrored ? 1 : 0});
     }
 
     // What the blocks hold, wherever they stand.
-    auto contents = [&](const std::map<Cell, engine::GameObject*>& blocks, bool sceneOwn) {
-        for (const auto& [cell, o] : blocks) {
+    auto contents = [&](const std::map<Cell, Block>& blocks, bool sceneOwn) {
+        for (const auto& [cell, b] : blocks) {
+            const engine::GameObject* o = b.o;
             if (const sign* s = o->getComponent<sign>()) {
                 const std::string line = cleanLine(lineOf(*s));
                 if (!line.empty()) signs.push_back({cell.first, cell.second, line});

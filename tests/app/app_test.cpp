@@ -16,8 +16,8 @@
 
 #include "app/script.hpp"
 #include "platform/local_http_server.hpp"
-#include "support/picture_bytes.hpp"
 #include "support/game_harness.hpp"
+#include "support/picture_bytes.hpp"
 
 namespace {
 
@@ -219,10 +219,10 @@ const nlohmann::json* promotionIn(const nlohmann::json& j) {
 TEST(App, PromoUrlPointsThePanelAtAServerAndAScriptTapsThePicture) {
     testing_http::LocalHttpServer server;
     ASSERT_TRUE(server.listening());
-    server.on("/promo.txt",
-              testing_http::Reply::text(200, "POCETAK!!!" + server.url("/store") +
-                                                 "KRAJ!!!POCETAK2!!!" + server.url("/p.png") +
-                                                 "KRAJ2!!!POCETAK3!!!x2KRAJ3!!!POCETAK4!!!y2KRAJ4!!!"));
+    server.on("/promo.txt", testing_http::Reply::text(
+                                200, "POCETAK!!!" + server.url("/store") + "KRAJ!!!POCETAK2!!!" +
+                                         server.url("/p.png") +
+                                         "KRAJ2!!!POCETAK3!!!x2KRAJ3!!!POCETAK4!!!y2KRAJ4!!!"));
     server.on("/p.png", testing_http::Reply::text(200, testing_support::pngBytes(8, 4, ~0u)));
     TempDir dir;
     auto dump = dir.path() / "d.json";
@@ -246,11 +246,11 @@ TEST(App, AStalledPromotionServerNeverHoldsUpTheMenu) {
     server.on("/promo.txt", testing_http::Reply::stall());
     TempDir dir;
     auto dump = dir.path() / "d.json";
-    ASSERT_EQ(runGame("--promo-url " + server.url("/promo.txt") + " --frames 600 --dump " +
-                          dump.string(),
-                      dir)
-                  .code,
-              0);
+    ASSERT_EQ(
+        runGame("--promo-url " + server.url("/promo.txt") + " --frames 600 --dump " + dump.string(),
+                dir)
+            .code,
+        0);
     auto d = readJson(dump);
     EXPECT_EQ(d["frame"], 600);
     const nlohmann::json* promo = promotionIn(d["objects"]);
@@ -550,4 +550,29 @@ TEST(App, FallingIntoTheDeadlyZoneEndsTheGameAndWipesTheStore) {
     nlohmann::json stored = readJson(dir.path() / "data" / "settings.json");
     EXPECT_EQ(stored, nlohmann::json({{"globalSelected", 2}}));
     EXPECT_EQ(d["settings"], nlohmann::json({{"globalSelected", 2}}));
+}
+
+// A run that quits mid-game keeps it, marked; the next run continues it where it stood.
+TEST(App, AQuitKeepsTheGameAndTheNextRunContinuesIt) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    // Past the countdown (four seconds), then quit at once: no ten-second save came before.
+    auto play = writeFile(dir, "play.txt", "5 tap play\n400 quit\n");
+    auto first = dir.path() / "first.json";
+    ASSERT_EQ(runGame("--seed 4 --script " + play + " --dump " + first.string(), dir).code, 0);
+    ASSERT_TRUE(std::filesystem::exists(data / "world.json"));
+    EXPECT_EQ(readJson(data / "settings.json").value("save1", ""), "1");
+    const int left = readJson(first)["display"]["timerCount"];
+    EXPECT_LT(left, 170);
+
+    auto cont = writeFile(dir, "continue.txt", "5 tap loadGame\n9 quit\n");
+    auto second = dir.path() / "second.json";
+    ASSERT_EQ(runGame("--seed 5 --script " + cont + " --dump " + second.string(), dir).code, 0);
+    const auto d = readJson(second);
+    EXPECT_EQ(d["scene"], "Staza1");
+    EXPECT_EQ(d["display"]["timerCount"], left);
+    bool continued = false;
+    for (const auto& o : d["objects"])
+        if (o["name"] == "gameKeeper") continued = o["fields"]["gameKeeper"]["continued"];
+    EXPECT_TRUE(continued);
 }
