@@ -74,11 +74,7 @@ void gameKeeper::update() {
     restorePlay();  // when no physics step came first (a frame at time scale 0)
     engine::Engine& e = engine();
     StoredGame& store = StoredGame::of(e);
-    if (std::string say = store.poll(); !say.empty() && notice) {
-        notice->text = say;
-        notice->gameObject().setActive(true);
-        noticeLeft_ = kNoticeSeconds;
-    }
+    say(store.poll());
     if (noticeLeft_ > 0) {
         noticeLeft_ -= e.time.unscaledDeltaTime;
         if (noticeLeft_ <= 0 && notice) notice->gameObject().setActive(false);
@@ -96,10 +92,19 @@ void gameKeeper::update() {
     wasPaused_ = nowPaused;
     sincePlay_ += e.time.deltaTime;
     if (leaving || sincePlay_ >= kSaveEvery) saveNow();
-    if (e.platform.quitRequested) {
+    // Going to the background or quitting, the process may not get another frame (a phone may
+    // kill it there): the write is waited for, and marked.
+    if (e.platform.quitRequested || raw.focusLost) {
         store.flush();
-        store.poll();  // marked now: no frame comes after a quit
+        say(store.poll());
     }
+}
+
+void gameKeeper::say(const std::string& message) {
+    if (message.empty() || !notice) return;
+    notice->text = message;
+    notice->gameObject().setActive(true);
+    noticeLeft_ = kNoticeSeconds;
 }
 
 void gameKeeper::fields(engine::Fields& f) const {

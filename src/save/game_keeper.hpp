@@ -5,6 +5,7 @@
 // stored game when the challenge is scored or the builder dies.
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/game_object.hpp"
@@ -51,6 +52,8 @@ class gameKeeper : public engine::GameBehaviour<gameKeeper> {
     // start, which comes after this one's): at the first step of the first frame.
     void restorePlay();
     bool paused() const;
+    // Shows a message (that the game cannot be saved) for a few seconds.
+    void say(const std::string& message);
     std::optional<nlohmann::json> stored_;  // what start() still has to put back
     float sincePlay_ = 0;
     bool wasPaused_ = false;

@@ -31,17 +31,22 @@ const nlohmann::json& part(const nlohmann::json& world, const char* key) {
     return it == world.end() ? kNone : *it;
 }
 
-// The bar's slot button for the selected slot frames it; a slot only in the bag has its own
-// button there.
+// The selected slot is framed where it shows: on the bar, or else in the bag.
 void markSelectedSlot(display& d) {
-    engine::Scene& s = d.scene();
-    for (engine::GameObject* o : s.worldObjects()) {
-        auto* ui = o->live() ? o->getComponent<inventoryUI>() : nullptr;
-        if (ui && ui->invNumber == d.globalItemSelected && o->name != "inventoryButton") {
+    for (engine::GameObject* b : d.inventoryShortButtons) {
+        auto* ui = b ? b->getComponent<inventoryUI>() : nullptr;
+        if (ui && ui->invNumber == d.globalItemSelected) {
             ui->markSelected();
             return;
         }
     }
+    const std::string slot = "invSlot" + std::to_string(d.globalItemSelected);
+    for (engine::GameObject* o : d.scene().worldObjects())
+        if (o->name == slot)
+            if (auto* ui = o->getComponent<inventoryUI>()) {
+                ui->markSelected();
+                return;
+            }
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ bool creature(const std::string& name) {
 
 // What a player would miss, taken from the state dump.
 struct Kept {
-    std::map<std::string, nlohmann::json> blocks;     // "name@x,y" -> mirrored, component fields
-    std::map<std::string, int> shadows;               // blueprint cells
-    std::vector<nlohmann::json> creatures;            // kind, place, facing, fields
+    std::map<std::string, nlohmann::json> blocks;  // "name@x,y" -> mirrored, component fields
+    std::map<std::string, int> shadows;            // blueprint cells
+    std::vector<nlohmann::json> creatures;         // kind, place, facing, fields
     nlohmann::json player, display, spawner;
 };
 
@@ -66,8 +66,7 @@ Kept keptOf(GameHarness& h) {
                 for (const char* key : {"ripeAt", "growAt"})
                     if (fields.contains(grower) && fields[grower].contains(key)) {
                         const double when = fields[grower][key].get<double>();
-                        fields[grower][key] =
-                            when < 0 ? -1.0 : std::round((when - now) * 10) / 10;
+                        fields[grower][key] = when < 0 ? -1.0 : std::round((when - now) * 10) / 10;
                     }
             k.blocks[name + "@" + at(o["x"], o["y"])] = {
                 {"mirrored", o["scaleX"].get<double>() < 0}, {"fields", fields}};
@@ -193,6 +192,14 @@ TEST(RoundTrip, AContinuedGameIsTheGameThatWasLeft) {
     for (const auto& [where, b] : after.blocks)
         EXPECT_TRUE(before.blocks.count(where)) << where << " was not there";
     EXPECT_EQ(after.blocks.size(), before.blocks.size());
+
+    // The screen shows it: the selected slot framed, the health bar at the stored health.
+    game::display* back = game::display::of(h.scene());
+    engine::GameObject* framed = back->inventoryShortButtons[4];
+    EXPECT_EQ(back->invSelect->parent(), framed->parent());
+    EXPECT_FLOAT_EQ(back->invSelect->localPosition().x, framed->localPosition().x);
+    auto* bar = back->player->getComponent<game::stick>()->healthBar.get();
+    EXPECT_NEAR(bar->localScale().x, 0.63f, 1e-4);
 
     // The game goes on where it stood once the countdown is over: the clock runs from there.
     h.seconds(6);
