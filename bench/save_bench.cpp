@@ -94,7 +94,7 @@ void BM_SaveSnapshot(benchmark::State& state) {
         bytes = world.dump().size();
         state.ResumeTiming();
     }
-    state.counters["fileBytes"] = static_cast<double>(bytes);
+    state.counters["file_bytes"] = static_cast<double>(bytes);
     state.SetLabel(nameOf(static_cast<World>(state.range(0))));
 }
 BENCHMARK(BM_SaveSnapshot)
@@ -113,7 +113,7 @@ void BM_SaveWrite(benchmark::State& state) {
     std::string error;
     for (auto _ : state)
         if (!store.save(world, error)) state.SkipWithError(error.c_str());
-    state.counters["fileBytes"] = static_cast<double>(fs::file_size(store.file()));
+    state.counters["file_bytes"] = static_cast<double>(fs::file_size(store.file()));
     state.SetLabel(nameOf(static_cast<World>(state.range(0))));
 }
 BENCHMARK(BM_SaveWrite)
