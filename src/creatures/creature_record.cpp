@@ -9,6 +9,7 @@
 
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
+#include "base/stored_number.hpp"
 #include "base/world_block.hpp"
 #include "control/display.hpp"
 #include "creatures/animal.hpp"
@@ -112,16 +113,6 @@ int facingOf(const engine::GameObject& o) {
     return o.localScale().x > 0 ? -1 : 1;
 }
 
-// The number at key when it is a finite one within lo..hi.
-bool number(const nlohmann::json& j, const char* key, double lo, double hi, double& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return false;
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
 // The boolean at key; fallback where there is none. False when it is there but not a boolean.
 bool flag(const nlohmann::json& j, const char* key, bool fallback, bool& out) {
     auto it = j.find(key);
@@ -144,8 +135,9 @@ std::optional<Creature> readEntry(const display& d, const nlohmann::json& e) {
     Creature c;
     c.kind = *k;
     double x = 0, y = 0, dir = 0;
-    if (!number(e, "x", kLeft, kRight, x) || !number(e, "y", kBottom, kTop, y)) return std::nullopt;
-    if (!number(e, "dir", -1, 1, dir) || (dir != -1 && dir != 1)) return std::nullopt;
+    if (!storedNumber(e, "x", kLeft, kRight, x) || !storedNumber(e, "y", kBottom, kTop, y))
+        return std::nullopt;
+    if (!storedNumber(e, "dir", -1, 1, dir) || (dir != -1 && dir != 1)) return std::nullopt;
     c.x = static_cast<float>(x);
     c.y = static_cast<float>(y);
     c.dir = dir < 0 ? -1 : 1;
@@ -159,7 +151,7 @@ std::optional<Creature> readEntry(const display& d, const nlohmann::json& e) {
         return std::nullopt;
     if (c.kind == Kind::zombie) {
         double h = 0;
-        if (!number(e, "health", 0, zombie::kStartHealth, h) || h <= 0) return std::nullopt;
+        if (!storedNumber(e, "health", 0, zombie::kStartHealth, h) || h <= 0) return std::nullopt;
         c.health = static_cast<float>(h);
     }
     return c;

@@ -118,48 +118,52 @@ GameObject& howToPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a
     return shade;
 }
 
-GameObject& newGamePanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
-    // A dialog: the shade over the whole menu takes every tap outside the panel.
-    GameObject& shade = kit::stretch(s, canvas, "newGameSure");
+// A yes-or-no dialog: the shade over the whole menu takes every tap outside the panel.
+struct Question {
+    const char* shade;
+    const char* panel;
+    const char* question;
+    const char* yes;
+    const char* no;
+    const char* text;
+};
+
+GameObject& questionPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a,
+                          const Question& q, void (menuButtonUI::*onYes)()) {
+    GameObject& shade = kit::stretch(s, canvas, q.shade);
     kit::image(shade, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.7f});
-    GameObject& panel =
-        kit::widget(s, shade, "newGameSurePanel", kit::kCentre, {0, 0}, {700, 320});
+    GameObject& panel = kit::widget(s, shade, q.panel, kit::kCentre, {0, 0}, {700, 320});
     kit::image(panel, kit::sprite(a, "ui:panel"), Color::white(), true);
-    auto& q = kit::widget(s, panel, "newGameQuestion", kit::kTop, {0, -30}, {640, 140});
-    kit::text(q, "Start a new game?\nYour colour and house counter are reset.", 32);
-    GameObject& yes = kit::button(s, panel, "yesButton", kit::kBottomLeft, {50, 36}, {260, 88}, a,
+    auto& line = kit::widget(s, panel, q.question, kit::kTop, {0, -30}, {640, 140});
+    kit::text(line, q.text, 32);
+    GameObject& yes = kit::button(s, panel, q.yes, kit::kBottomLeft, {50, 36}, {260, 88}, a,
                                   "icon:done", "YES", {});
     auto* yesUi = &yes.addComponent<menuButtonUI>();
-    yes.getComponent<engine::Button>()->onClick = [yesUi] { yesUi->onClickYes(); };
-    GameObject& no = kit::button(s, panel, "noButton", kit::kBottomRight, {-50, 36}, {260, 88}, a,
+    yes.getComponent<engine::Button>()->onClick = [yesUi, onYes] { (yesUi->*onYes)(); };
+    GameObject& no = kit::button(s, panel, q.no, kit::kBottomRight, {-50, 36}, {260, 88}, a,
                                  "icon:close", "NO", {});
     auto* noUi = &no.addComponent<menuButtonUI>();
-    noUi->newGameSure = &shade;
+    noUi->newGameSure = &shade;  // the panel NO closes
     no.getComponent<engine::Button>()->onClick = [noUi] { noUi->onClickNo(); };
     shade.setActive(false);
     return shade;
 }
 
+GameObject& newGamePanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
+    return questionPanel(
+        s, canvas, a,
+        {"newGameSure", "newGameSurePanel", "newGameQuestion", "yesButton", "noButton",
+         "Start a new game?\nYour colour and house counter are reset."},
+        &menuButtonUI::onClickYes);
+}
+
 // Asked before PLAY starts a new challenge over a stored game.
 GameObject& replaceSavedPanel(engine::Scene& s, GameObject& canvas, const GameAssets& a) {
-    GameObject& shade = kit::stretch(s, canvas, "replaceSavedSure");
-    kit::image(shade, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.7f});
-    GameObject& panel =
-        kit::widget(s, shade, "replaceSavedPanel", kit::kCentre, {0, 0}, {700, 320});
-    kit::image(panel, kit::sprite(a, "ui:panel"), Color::white(), true);
-    auto& q = kit::widget(s, panel, "replaceSavedQuestion", kit::kTop, {0, -30}, {640, 140});
-    kit::text(q, "Start a new challenge?\nYour saved house will be replaced.", 32);
-    GameObject& yes = kit::button(s, panel, "replaceYesButton", kit::kBottomLeft, {50, 36},
-                                  {260, 88}, a, "icon:done", "YES", {});
-    auto* yesUi = &yes.addComponent<menuButtonUI>();
-    yes.getComponent<engine::Button>()->onClick = [yesUi] { yesUi->replaceSavedGame(); };
-    GameObject& no = kit::button(s, panel, "replaceNoButton", kit::kBottomRight, {-50, 36},
-                                 {260, 88}, a, "icon:close", "NO", {});
-    auto* noUi = &no.addComponent<menuButtonUI>();
-    noUi->replaceSavedSure = &shade;
-    no.getComponent<engine::Button>()->onClick = [noUi] { noUi->onClickNo(); };
-    shade.setActive(false);
-    return shade;
+    return questionPanel(
+        s, canvas, a,
+        {"replaceSavedSure", "replaceSavedPanel", "replaceSavedQuestion", "replaceYesButton",
+         "replaceNoButton", "Start a new challenge?\nYour saved house will be replaced."},
+        &menuButtonUI::replaceSavedGame);
 }
 
 // The promotion panel, under the builder choice: a strip that stays hidden until a picture has
@@ -323,14 +327,12 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     toggle->offSprite = kit::sprite(a, "icon:soundOff");
     sound.getComponent<engine::Button>()->onClick = [toggle] { toggle->onClickToggle(); };
     // Music beside it, switched on its own.
-    GameObject& music = kit::button(s, ui, "musicToggle", kit::kTopRight, {-120, -24}, {84, 84},
-                                    a, "", "\u266A", {});
+    GameObject& music = kit::button(s, ui, "musicToggle", kit::kTopRight, {-120, -24}, {84, 84}, a,
+                                    "", "\u266A", {});
     auto* musicToggle = &music.addComponent<soundToggleUI>();
     musicToggle->key = keys::globalMusic;
     musicToggle->label = music.findChild("musicToggleLabel");
-    music.getComponent<engine::Button>()->onClick = [musicToggle] {
-        musicToggle->onClickToggle();
-    };
+    music.getComponent<engine::Button>()->onClick = [musicToggle] { musicToggle->onClickToggle(); };
 
     promotionPanel(s, ui, a);
 

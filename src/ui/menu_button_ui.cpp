@@ -67,8 +67,6 @@ void menuButtonUI::onClickYes() {
 void menuButtonUI::onClickNo() {
     if (newGameSure) {
         newGameSure->setActive(false);
-    } else if (replaceSavedSure) {
-        replaceSavedSure->setActive(false);
     } else if (auto* p = gameObject().parent()) {
         p->setActive(false);
     }

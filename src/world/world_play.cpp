@@ -5,6 +5,7 @@
 
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
+#include "base/stored_number.hpp"
 #include "control/display.hpp"
 #include "inventory/inventory.hpp"
 #include "player/stick.hpp"
@@ -25,17 +26,6 @@ constexpr float kTop = static_cast<float>(SpawnerBlock::kSurfaceRow + 60) * kCel
 stick* playerOf(const display& d) {
     engine::GameObject* p = d.player;
     return p ? p->getComponent<stick>() : nullptr;
-}
-
-// The number at key when it is one within lo..hi.
-bool number(const nlohmann::json& j, const char* key, double lo, double hi, double& out) {
-    if (!j.is_object()) return false;
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return false;
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < lo || v > hi) return false;
-    out = v;
-    return true;
 }
 
 }  // namespace
@@ -69,17 +59,17 @@ int applyPlay(display& d, const nlohmann::json& play) {
     if (auto it = play.find("player"); it != play.end() && s) {
         const nlohmann::json& p = *it;
         double x = 0, y = 0;
-        if (number(p, "x", kLeft, kRight, x) && number(p, "y", kBottom, kTop, y))
+        if (storedNumber(p, "x", kLeft, kRight, x) && storedNumber(p, "y", kBottom, kTop, y))
             s->gameObject().setPosition(static_cast<float>(x), static_cast<float>(y));
         else
             ++skipped;
-        if (number(p, "facing", -1, 1, v) && v != 0) {
+        if (storedNumber(p, "facing", -1, 1, v) && v != 0) {
             engine::Vec2 sc = s->gameObject().localScale();
             s->gameObject().setLocalScale({std::abs(sc.x) * (v < 0 ? -1.0f : 1.0f), sc.y});
         } else {
             ++skipped;
         }
-        if (number(p, "health", 1, kMaxHealth, v))
+        if (storedNumber(p, "health", 1, kMaxHealth, v))
             s->health = static_cast<float>(v);
         else
             ++skipped;
@@ -110,22 +100,22 @@ int applyPlay(display& d, const nlohmann::json& play) {
             }
         }
     }
-    if (number(play, "selected", 0, Inventory::kSlots - 1, v))
+    if (storedNumber(play, "selected", 0, Inventory::kSlots - 1, v))
         d.globalItemSelected = static_cast<int>(v);
     else if (play.contains("selected"))
         ++skipped;
     if (auto it = play.find("clock"); it != play.end()) {
-        if (number(*it, "timerCount", 0, display::kChallengeSeconds, v))
+        if (storedNumber(*it, "timerCount", 0, display::kChallengeSeconds, v))
             d.timerCount = static_cast<int>(v);
         else
             ++skipped;
     }
     if (auto it = play.find("day"); it != play.end()) {
-        if (number(*it, "dayCount", 1, 1e6, v))
+        if (storedNumber(*it, "dayCount", 1, 1e6, v))
             d.dayCount = static_cast<int>(v);
         else
             ++skipped;
-        if (number(*it, "weatherTime", 0, display::kDayLength, v))
+        if (storedNumber(*it, "weatherTime", 0, display::kDayLength, v))
             d.weatherTime = static_cast<float>(v);
         else
             ++skipped;

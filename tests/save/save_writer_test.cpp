@@ -9,19 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/file_bytes.hpp"
 #include "support/game_harness.hpp"
 
 using game::SaveWriter;
+using testing_support::readAll;
 using testing_support::TempDir;
 
 namespace {
-
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 nlohmann::json world(int n) {
     return {{"n", n}, {"cells", nlohmann::json::array({n, n + 1})}};

@@ -15,24 +15,17 @@
 #include "engine/ui.hpp"
 #include "player/stick.hpp"
 #include "save/game_keeper.hpp"
+#include "support/file_bytes.hpp"
 #include "support/game_harness.hpp"
 #include "world/spawner_block.hpp"
 
 using testing_support::GameHarness;
 namespace fs = std::filesystem;
 
+using testing_support::readAll;
+using testing_support::writeRaw;
+
 namespace {
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeRaw(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 int filesStartingWith(const fs::path& folder, const std::string& prefix) {
     int n = 0;

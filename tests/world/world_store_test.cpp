@@ -15,23 +15,16 @@
 #include <sstream>
 #include <thread>
 
+#include "support/file_bytes.hpp"
 #include "support/game_harness.hpp"
 
 using game::WorldStore;
 using testing_support::TempDir;
 
+using testing_support::readAll;
+using testing_support::writeRaw;
+
 namespace {
-
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeRaw(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 int asides(const std::filesystem::path& folder) {
     int n = 0;
