@@ -50,7 +50,10 @@ std::string StoredGame::poll() {
     if (warned_) return {};
     warned_ = true;
     std::fprintf(stderr, "blockhouse: cannot save the game: %s\n", failure_.c_str());
-    return "Cannot save the game: " + failure_;
+    // On screen, the reason without the file's path (the log has it all).
+    const std::size_t cut = failure_.rfind(": ");
+    const std::string reason = cut == std::string::npos ? failure_ : failure_.substr(cut + 2);
+    return "Cannot save the game: " + reason;
 }
 
 std::optional<nlohmann::json> StoredGame::load() {

@@ -360,8 +360,9 @@ TEST(StoredGame, AFolderThatTakesNoWritesIsSaidOnceAndLosesNothing) {
         h.frames(1);
         notice = h.find("saveNotice");
         ASSERT_NE(notice, nullptr) << "a failed save is said";
-        EXPECT_NE(notice->getComponent<engine::Text>()->text.find("Cannot save the game"),
-                  std::string::npos);
+        const std::string said = notice->getComponent<engine::Text>()->text;
+        EXPECT_NE(said.find("Cannot save the game"), std::string::npos);
+        EXPECT_EQ(said.find(h.dataDir().string()), std::string::npos) << "no path on screen";
         // It goes after a while, and later failures do not bring it back.
         h.seconds(25);
         EXPECT_EQ(h.find("saveNotice"), nullptr);
