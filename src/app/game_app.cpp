@@ -217,8 +217,9 @@ int run(const Options& o) {
         if (!engine.frame()) break;
         ++frame;
     }
-    // A run that ends mid-game keeps it, as a quit from the window does.
-    game::saveBeforeExit(engine);
+    // A quit (the window closed, EXIT, a script's quit) keeps the game being played. A run that
+    // only ran out of --frames is cut short, not left by a player: it stores nothing more.
+    if (engine.platform.quitRequested || runner.quitRequested()) game::saveBeforeExit(engine);
     int code = 0;
     auto atExit = [&](const std::string& path, const ScriptRunner::Writer& save) {
         if (path.empty()) return;

@@ -60,8 +60,7 @@ class gameKeeper : public engine::GameBehaviour<gameKeeper> {
     float noticeLeft_ = 0;
 };
 
-// A run that ends (a quit, the end of a scripted run) saves the game being played first and
-// waits for the write.
+// A run that ends by a quit saves the game being played first and waits for the write.
 void saveBeforeExit(engine::Engine& engine);
 
 }  // namespace game
