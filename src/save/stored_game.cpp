@@ -76,6 +76,12 @@ std::optional<nlohmann::json> StoredGame::load() {
 
 bool StoredGame::check() {
     note_.clear();
+    // Another running copy owns the folder (and may be playing the stored game): this one cannot
+    // continue it. The marker goes from this run's view only; a read-only store writes nothing.
+    if (!writer_ && settings_.readOnly()) {
+        if (settings_.hasKey(keys::save1)) settings_.deleteKey(keys::save1);
+        return false;
+    }
     const bool there = load().has_value();
     if (there) {
         setMarker(true);

@@ -372,3 +372,19 @@ TEST(StoredGame, AFolderThatTakesNoWritesIsSaidOnceAndLosesNothing) {
         EXPECT_EQ(h.settings().getString("save1"), "1");
     }
 }
+
+TEST(StoredGame, ASecondRunningCopyNeitherContinuesNorTouchesIt) {
+    testing_support::TempDir dir;
+    engine::Settings owner(dir.path());
+    owner.setString("save1", "1");
+    const std::string stored = realWorld().dump();
+    writeRaw(dir.path() / "world.json", stored);
+    engine::Settings second(dir.path());
+    ASSERT_TRUE(second.readOnly()) << "the first copy holds the folder";
+    game::StoredGame game(second);
+    EXPECT_FALSE(game.enabled());
+    EXPECT_FALSE(game.check());
+    EXPECT_EQ(second.getString("save1", ""), "") << "its CONTINUE is dimmed";
+    EXPECT_EQ(readAll(dir.path() / "world.json"), stored);
+    EXPECT_EQ(nlohmann::json::parse(readAll(dir.path() / "settings.json"))["save1"], "1");
+}
