@@ -11,6 +11,7 @@
 #include "save/stored_game.hpp"
 #include "world/spawner_block.hpp"
 #include "world/world_cells.hpp"
+#include "world/world_items.hpp"
 #include "world/world_play.hpp"
 
 namespace game {
@@ -52,9 +53,15 @@ void markSelectedSlot(display& d) {
 }  // namespace
 
 nlohmann::json captureGame(const display& d, const SpawnerBlock& spawner) {
-    return {{"seed", spawner.worldSeed},   {"house", spawner.houseNumber},
-            {"character", characterOf(d)}, {"cells", captureCells(d, spawner)},
-            {"play", capturePlay(d)},      {"creatures", captureCreatures(d)}};
+    nlohmann::json world = nlohmann::json::object();
+    world["seed"] = spawner.worldSeed;
+    world["house"] = spawner.houseNumber;
+    world["character"] = characterOf(d);
+    world["cells"] = captureCells(d, spawner);
+    world["play"] = capturePlay(d);
+    world["creatures"] = captureCreatures(d);
+    world["items"] = captureItems(d);
+    return world;
 }
 
 int restoreWorld(display& d, SpawnerBlock& spawner, const StoredHead& head,
@@ -73,6 +80,7 @@ int restorePlay(display& d, const nlohmann::json& world) {
     int skipped = 0;
     if (world.contains("play")) skipped += applyPlay(d, world["play"]);
     if (world.contains("creatures")) skipped += applyCreatures(d, world["creatures"]);
+    if (world.contains("items")) skipped += applyItems(d, world["items"]);
     // What the screen shows of it.
     if (engine::GameObject* p = d.player) {
         if (auto* s = p->getComponent<stick>()) s->refreshHealthBar();

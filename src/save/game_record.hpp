@@ -2,7 +2,7 @@
 // A game as the stored game keeps it, and the way back: which house and builder, the world's seed,
 // its blocks as changes against the terrain of that seed, the state of play, and the creatures.
 //   {"version": 1, "seed": S, "house": 1..13, "character": 1..3,
-//    "cells": {...}, "play": {...}, "creatures": [...]}
+//    "cells": {...}, "play": {...}, "creatures": [...], "items": [[kind, x, y], ...]}
 #include <nlohmann/json.hpp>
 
 namespace game {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "app/state_dump.hpp"
 #include "base/catalogue.hpp"
@@ -38,7 +39,8 @@ bool creature(const std::string& name) {
 struct Kept {
     std::map<std::string, nlohmann::json> blocks;  // "name@x,y" -> mirrored, component fields
     std::map<std::string, int> shadows;            // blueprint cells
-    std::vector<nlohmann::json> creatures;         // kind, place, facing, fields
+    std::vector<nlohmann::json> creatures;         // kind, place
+    std::vector<std::tuple<std::string, double, double>> items;  // lying about
     nlohmann::json player, display, spawner;
 };
 
@@ -54,6 +56,10 @@ Kept keptOf(GameHarness& h) {
         // The blueprint blinks: its shadows count whether showing or not.
         if (parent == "blockSenkaFolder") ++k.shadows[name + "@" + at(o["x"], o["y"])];
         if (!o["activeInHierarchy"].get<bool>()) continue;
+        if (parent.empty() && name.ends_with("Item(Clone)")) {
+            k.items.emplace_back(name, o["x"].get<double>(), o["y"].get<double>());
+            continue;
+        }
         if (creature(name)) {
             // Where they stand; which way they wander next is drawn afresh.
             k.creatures.push_back({{"name", name}, {"at", at(o["x"], o["y"])}});
@@ -73,6 +79,7 @@ Kept keptOf(GameHarness& h) {
         }
     }
     std::sort(k.creatures.begin(), k.creatures.end());
+    std::sort(k.items.begin(), k.items.end());
     k.player = dump["player"];
     for (const char* passing : {"vx", "vy", "anim", "colGround", "move", "udaren"}) {
         k.player.erase(passing);
@@ -141,6 +148,9 @@ TEST(RoundTrip, AContinuedGameIsTheGameThatWasLeft) {
     c->itemValue[6] = 12;
     c->itemIndex[6] = game::kind::glassBlue;
     place(h, game::kind::carrot, -25, 3);
+    // Items lying about: dropped where nobody picks them up, they settle on the ground.
+    for (float x : {-45.0f, -44.0f, 44.0f})
+        h.scene().instantiate(*d->items[game::kind::wood], {x, 9.0f, 0}).setActive(true);
     // The builder: moved, hurt, another slot chosen, a slot changed.
     d->player->setPosition(-6.0f, 9.5f);
     s->health = 63;
@@ -180,6 +190,13 @@ TEST(RoundTrip, AContinuedGameIsTheGameThatWasLeft) {
     }
     EXPECT_EQ(playerAfter, playerBefore) << nlohmann::json::diff(playerBefore, playerAfter);
     EXPECT_EQ(after.creatures, before.creatures);
+    ASSERT_EQ(after.items.size(), before.items.size());
+    ASSERT_GE(before.items.size(), 3u);
+    for (std::size_t i = 0; i < before.items.size(); ++i) {
+        EXPECT_EQ(std::get<0>(after.items[i]), std::get<0>(before.items[i]));
+        EXPECT_NEAR(std::get<1>(after.items[i]), std::get<1>(before.items[i]), 0.05);
+        EXPECT_NEAR(std::get<2>(after.items[i]), std::get<2>(before.items[i]), 0.05);
+    }
     // Block for block, with their contents.
     for (const auto& [where, b] : before.blocks) {
         auto it = after.blocks.find(where);
