@@ -1,10 +1,10 @@
 #include "world/world_cells.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -68,18 +68,46 @@ struct Block {
     int kind;  // -1 for a block of no catalogue kind
 };
 
+// Blocks by cell, in cell order, as a sorted list: made and read for every block of the world at
+// each save, where a tree of nodes would cost an allocation a block.
+class CellMap {
+  public:
+    using Entry = std::pair<Cell, Block>;
+    void add(const Cell& cell, const Block& b) { entries_.push_back({cell, b}); }
+    // Sorted by cell, the first one added to a cell kept.
+    void seal() {
+        auto byCell = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+        std::stable_sort(entries_.begin(), entries_.end(), byCell);
+        entries_.erase(
+            std::unique(entries_.begin(), entries_.end(),
+                        [](const Entry& a, const Entry& b) { return a.first == b.first; }),
+            entries_.end());
+    }
+    const Block* find(const Cell& cell) const {
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), cell,
+                                   [](const Entry& e, const Cell& c) { return e.first < c; });
+        return it != entries_.end() && it->first == cell ? &it->second : nullptr;
+    }
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+  private:
+    std::vector<Entry> entries_;
+};
+
 // The live blocks under a folder by cell (the first one found in a cell), each kind worked out
 // once.
-std::map<Cell, Block> blocksIn(const engine::GameObject* folder, bool knownKinds) {
-    std::map<Cell, Block> out;
+CellMap blocksIn(const engine::GameObject* folder, bool knownKinds) {
+    CellMap out;
     if (!folder) return out;
     for (engine::GameObject* o : folder->children()) {
         if (!o->live()) continue;
         const int k = kindOf(*o);
         if (isCreatureKind(k) || o->getComponent<engine::RigidBody>()) continue;
         if (knownKinds && k < 0) continue;
-        out.emplace(cellOf(*o), Block{o, k});
+        out.add(cellOf(*o), Block{o, k});
     }
+    out.seal();
     return out;
 }
 
@@ -181,7 +209,7 @@ SceneCells sceneCellsOf(const engine::Scene& scene) {
 }
 
 nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner) {
-    std::set<Cell> removedCells;
+    std::vector<Cell> removedCells;
     nlohmann::json placed = nlohmann::json::array();
     nlohmann::json signs = nlohmann::json::array();
     nlohmann::json chests = nlohmann::json::array();
@@ -191,14 +219,13 @@ nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner) {
     const auto own = blocksIn(sceneBlocksOf(d.scene()), false);
 
     for (const auto& [cell, generatedKind] : spawner.generatedCells()) {
-        auto it = terrain.find(cell);
-        if (it == terrain.end() || it->second.kind != generatedKind) removedCells.insert(cell);
+        const Block* b = terrain.find(cell);
+        if (!b || b->kind != generatedKind) removedCells.push_back(cell);
     }
     for (const auto& [cell, built] : spawner.sceneCells()) {
-        auto it = own.find(cell);
-        if (it == own.end() || it->second.o->name != built.name ||
-            mirroredOf(*it->second.o) != built.mirrored)
-            removedCells.insert(cell);
+        const Block* b = own.find(cell);
+        if (!b || b->o->name != built.name || mirroredOf(*b->o) != built.mirrored)
+            removedCells.push_back(cell);
     }
     for (const auto& [cell, b] : terrain) {
         auto g = spawner.generatedCells().find(cell);
@@ -209,7 +236,7 @@ nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner) {
     }
 
     // What the blocks hold, wherever they stand.
-    auto contents = [&](const std::map<Cell, Block>& blocks, bool sceneOwn) {
+    auto contents = [&](const CellMap& blocks, bool sceneOwn) {
         for (const auto& [cell, b] : blocks) {
             const engine::GameObject* o = b.o;
             if (const sign* s = o->getComponent<sign>()) {
@@ -249,6 +276,8 @@ nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner) {
     contents(terrain, false);
     contents(own, true);
 
+    std::sort(removedCells.begin(), removedCells.end());
+    removedCells.erase(std::unique(removedCells.begin(), removedCells.end()), removedCells.end());
     nlohmann::json removed = nlohmann::json::array();
     for (const Cell& c : removedCells) removed.push_back({c.first, c.second});
     return {{"removed", removed}, {"placed", placed}, {"signs", signs},
