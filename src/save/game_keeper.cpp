@@ -28,8 +28,6 @@ void gameKeeper::awake() {
     stored_ = std::move(world);
 }
 
-void gameKeeper::start() {}
-
 void gameKeeper::restorePlay() {
     if (!stored_) return;
     if (display* d = display::of(scene())) skipped += game::restorePlay(*d, *stored_);
@@ -87,14 +85,15 @@ void gameKeeper::update() {
     }
     const bool nowPaused = paused();
     const auto& raw = e.input.raw();
-    bool leaving = raw.focusLost || e.platform.quitRequested ||
-                   e.input.keyPressed(engine::Key::Escape) || (nowPaused && !wasPaused_);
+    // (A quit is saved once the frame loop ends, by saveBeforeExit.)
+    bool leaving =
+        raw.focusLost || e.input.keyPressed(engine::Key::Escape) || (nowPaused && !wasPaused_);
     wasPaused_ = nowPaused;
     sincePlay_ += e.time.deltaTime;
     if (leaving || sincePlay_ >= kSaveEvery) saveNow();
-    // Going to the background or quitting, the process may not get another frame (a phone may
-    // kill it there): the write is waited for, and marked.
-    if (e.platform.quitRequested || raw.focusLost) {
+    // Going to the background, the process may not get another frame (a phone may kill it
+    // there): the write is waited for, and marked.
+    if (raw.focusLost) {
         store.flush();
         say(store.poll());
     }

@@ -36,7 +36,6 @@ class gameKeeper : public engine::GameBehaviour<gameKeeper> {
     bool ended = false;      // the stored game was ended with this game
 
     void awake() override;
-    void start() override;
     void fixedUpdate() override;
     void update() override;
 
@@ -54,7 +53,7 @@ class gameKeeper : public engine::GameBehaviour<gameKeeper> {
     bool paused() const;
     // Shows a message (that the game cannot be saved) for a few seconds.
     void say(const std::string& message);
-    std::optional<nlohmann::json> stored_;  // what start() still has to put back
+    std::optional<nlohmann::json> stored_;  // the play still to put back
     float sincePlay_ = 0;
     bool wasPaused_ = false;
     float noticeLeft_ = 0;

@@ -43,7 +43,6 @@ class SaveWriter {
     bool exists();
     void reject(const std::string& why, std::string& note);
     void removeLeftovers();
-    const std::filesystem::path& file() const { return store_.file(); }
 
   private:
     void run();

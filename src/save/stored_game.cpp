@@ -29,10 +29,6 @@ StoredGame& StoredGame::of(engine::Engine& engine) {
     return g;
 }
 
-std::string StoredGame::file() const {
-    return writer_ ? writer_->file().string() : std::string();
-}
-
 void StoredGame::save(nlohmann::json world) {
     if (writer_) writer_->write(std::move(world));
 }
@@ -46,13 +42,13 @@ std::string StoredGame::poll() {
     SaveWriter::Outcome o = writer_->takeOutcome();
     if (o.written > 0 && o.lastSucceeded) setMarker(true);
     if (o.failure.empty()) return {};
-    failure_ = o.failure;
     if (warned_) return {};
     warned_ = true;
-    std::fprintf(stderr, "blockhouse: cannot save the game: %s\n", failure_.c_str());
+    const std::string& failure = o.failure;
+    std::fprintf(stderr, "blockhouse: cannot save the game: %s\n", failure.c_str());
     // On screen, the reason without the file's path (the log has it all).
-    const std::size_t cut = failure_.rfind(": ");
-    const std::string reason = cut == std::string::npos ? failure_ : failure_.substr(cut + 2);
+    const std::size_t cut = failure.rfind(": ");
+    const std::string reason = cut == std::string::npos ? failure : failure.substr(cut + 2);
     return "Cannot save the game: " + reason;
 }
 

@@ -52,17 +52,11 @@ class StoredGame {
     // The stored game cannot be used after all: moved aside like an unreadable file.
     void reject(const std::string& why);
 
-    // The last note about a file set aside (for the log and tests).
-    const std::string& note() const { return note_; }
-    const std::string& failure() const { return failure_; }
-    std::string file() const;
-
   private:
     void setMarker(bool on);
     engine::Settings& settings_;
     std::unique_ptr<SaveWriter> writer_;
-    std::string note_;
-    std::string failure_;
+    std::string note_;  // why the last file was set aside
     bool warned_ = false;
 };
 
