@@ -109,8 +109,11 @@ bool writeAtomically(const FileOps& ops, const fs::path& target, const std::stri
 FileRead readFile(const FileOps& ops, const fs::path& path, std::size_t maxBytes) {
     FileRead r;
     int raw;
+    // Without O_NONBLOCK, opening a FIFO (or a link to one) waits for a writer that never comes;
+    // with it, the open returns at once and fstat tells it is no file to read.
     do {
-        raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+        raw = ops.open ? ops.open(path.c_str(), flags) : ::open(path.c_str(), flags);
     } while (raw < 0 && errno == EINTR);
     if (raw < 0) {
         r.status = errno == ENOENT ? ReadStatus::missing : ReadStatus::failed;
@@ -124,9 +127,12 @@ FileRead readFile(const FileOps& ops, const fs::path& path, std::size_t maxBytes
         return r;
     }
     if (!S_ISREG(st.st_mode)) {
-        r.error = "not a regular file";
+        r.error = S_ISDIR(st.st_mode) ? errnoText(EISDIR) : "not a regular file";
         return r;
     }
+    // A regular file: reads block as usual from here on.
+    if (int flags = ::fcntl(fd.get(), F_GETFL); flags >= 0)
+        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         r.status = ReadStatus::tooLarge;
         return r;
@@ -173,6 +179,26 @@ fs::path asideName(const fs::path& file) {
         aside = file;
         aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
     }
+    return aside;
+}
+
+Verdict verdictOf(ReadStatus status) {
+    switch (status) {
+        case ReadStatus::missing:
+            return Verdict::none;
+        case ReadStatus::ok:
+            return Verdict::read;
+        case ReadStatus::tooLarge:
+            return Verdict::setAside;
+        case ReadStatus::failed:
+            return Verdict::keep;
+    }
+    return Verdict::keep;
+}
+
+std::optional<fs::path> moveAside(const FileOps& ops, const fs::path& file) {
+    fs::path aside = asideName(file);
+    if (sysRename(ops, file, aside) != 0) return std::nullopt;
     return aside;
 }
 

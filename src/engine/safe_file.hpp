@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine::safe_file {
@@ -15,6 +16,7 @@ namespace engine::safe_file {
 // The system calls made on the files; an empty entry is the real call. Tests put failing
 // stand-ins here, since a real I/O error cannot be had on demand.
 struct FileOps {
+    std::function<int(const char* path, int flags)> open;  // opening a file to read it
     std::function<ssize_t(int fd, void* buf, std::size_t size)> read;
     std::function<ssize_t(int fd, const void* buf, std::size_t size)> write;
     std::function<int(int fd)> fsync;
@@ -60,6 +62,8 @@ bool writeAtomically(const FileOps& ops, const std::filesystem::path& target,
                      const std::string& content, const std::string& tempPrefix,
                      const std::function<bool()>& beforeRename, std::string& error);
 
+// failed: the file is there but could not be read (no permission, an I/O error, a folder, a FIFO
+// or a device under its name).
 enum class ReadStatus { ok, missing, tooLarge, failed };
 
 struct FileRead {
@@ -73,5 +77,20 @@ FileRead readFile(const FileOps& ops, const std::filesystem::path& path, std::si
 
 // A name beside file to set it aside under ("NAME.corrupt-SECONDS", numbered when taken).
 std::filesystem::path asideName(const std::filesystem::path& file);
+
+// The one rule of every stored file. Only content that was read and found bad (or is larger than
+// the store ever writes) is set aside; a file that could not be read at all stays exactly where
+// it is, and the run neither uses it nor writes over it, since it may well hold a good save.
+enum class Verdict {
+    none,      // nothing there: start afresh
+    read,      // read: its content decides (bad content goes aside)
+    setAside,  // too large to be one of ours
+    keep,      // unreadable: left in place, untouched this run
+};
+Verdict verdictOf(ReadStatus status);
+
+// Renames file to a fresh name beside it. The new name, or nothing with errno set.
+std::optional<std::filesystem::path> moveAside(const FileOps& ops,
+                                               const std::filesystem::path& file);
 
 }  // namespace engine::safe_file

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json_document.hpp"
 #include "engine/safe_file.hpp"
 
 namespace engine {
@@ -31,6 +32,12 @@ constexpr const char* kFileName = "settings.json";
 constexpr const char* kLockName = "settings.lock";
 // Every temporary file starts so; whatever bears it when the lock is taken is left by a crash.
 constexpr const char* kTempPrefix = "settings.json.tmp";
+
+constexpr const char* kNoWrites = "the folder takes no writes";
+
+bool takesNoWrites(int err) {
+    return err == EROFS || err == EACCES || err == EPERM;
+}
 
 // Reads one JSON object of integers and strings without building a tree of it. A value of any
 // other kind (fraction, boolean, null, array, object, an integer out of range) makes its key
@@ -111,8 +118,10 @@ Parsed parseSettings(const std::string& text) {
            (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
         ++i;
     if (i >= text.size() || text[i] != '{') return out;
+    if (!plainJsonText(text)) return out;
     SettingsReader reader;
-    if (!nlohmann::json::sax_parse(text, &reader)) return out;
+    DepthLimitedSax<SettingsReader> limited(reader);
+    if (!nlohmann::json::sax_parse(text, &limited)) return out;
     out.ok = true;
     out.values = std::move(reader.values);
     out.invalid = std::move(reader.invalid);
@@ -134,6 +143,11 @@ Settings::~Settings() {
     if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
 }
 
+void Settings::goReadOnly(std::string reason) {
+    readOnly_ = true;
+    if (readOnlyReason_.empty()) readOnlyReason_ = std::move(reason);
+}
+
 void Settings::report(std::string message) {
     error_ = std::move(message);
     std::fprintf(stderr, "blockhouse: %s\n", error_.c_str());
@@ -147,7 +161,7 @@ void Settings::lock(const fs::path& folder) {
     if (fd < 0 && err == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         std::string why = errnoText(err);  // why it could not be made, the first failure
-        readOnly_ = true;
+        goReadOnly(takesNoWrites(err) ? kNoWrites : why);
         report("cannot lock " + folder.string() + ": " + why +
                "; settings will not be saved this run");
         return;
@@ -157,10 +171,19 @@ void Settings::lock(const fs::path& folder) {
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
-    if (rc == 0) return;
+    if (rc == 0) {
+        // A lock file that was already there can be locked in a folder that takes no new files
+        // (nor, then, the temporary file of any save).
+        if (::access(folder.c_str(), W_OK) != 0) {
+            goReadOnly(kNoWrites);
+            report("the folder " + folder.string() + " takes no writes (" + errnoText(errno) +
+                   "); settings will not be saved this run");
+        }
+        return;
+    }
     err = errno;
     if (err == EWOULDBLOCK) {
-        readOnly_ = true;
+        goReadOnly("another copy of the game has it");
         report("another copy of the game is using " + folder.string() +
                "; settings will not be saved this run");
         return;
@@ -184,19 +207,19 @@ void Settings::removeStaleTemporaries(const fs::path& folder) {
 
 void Settings::load() {
     FileRead read = readFile(ops_, file_, kMaxFileBytes);
-    switch (read.status) {
-        case ReadStatus::missing:
+    switch (verdictOf(read.status)) {
+        case Verdict::none:
             return;  // first launch
-        case ReadStatus::failed:
+        case Verdict::keep:
             // What could not be read may hold every counter: it stays, and nothing replaces it.
-            readOnly_ = true;
+            goReadOnly("the settings cannot be read");
             report("cannot read " + file_.string() + ": " + read.error +
                    "; running on defaults, settings will not be saved this run");
             return;
-        case ReadStatus::tooLarge:
+        case Verdict::setAside:
             setAside("larger than 1 MB");
             return;
-        case ReadStatus::ok:
+        case Verdict::read:
             break;
     }
     Parsed parsed = parseSettings(read.content);
@@ -215,17 +238,17 @@ void Settings::setAside(const std::string& why) {
                "); left in place, running on defaults");
         return;
     }
-    fs::path aside = asideName(file_);
-    if (sysRename(ops_, file_, aside) != 0) {
+    std::optional<fs::path> aside = moveAside(ops_, file_);
+    if (!aside) {
         int err = errno;
-        readOnly_ = true;  // replacing it now would lose the only copy
+        goReadOnly("the settings file could not be set aside");  // replacing it would lose it
         report("settings file " + file_.string() + " is corrupt (" + why +
                ") and could not be moved aside: " + errnoText(err) +
                "; running on defaults, settings will not be saved this run");
         return;
     }
-    movedAside_ = aside;
-    report("settings file was unreadable (" + why + "); moved to " + aside.string() +
+    movedAside_ = *aside;
+    report("settings file was unreadable (" + why + "); moved to " + aside->string() +
            ", starting with defaults");
 }
 
@@ -248,7 +271,8 @@ void Settings::keepCopyAside(const std::string& content, std::size_t invalid) {
         if (!kept) ::unlink(aside.c_str());
     }
     if (!kept) {
-        readOnly_ = true;  // rewriting the file now would drop the invalid values unseen
+        // Rewriting the file now would drop the invalid values unseen.
+        goReadOnly("a copy of the settings could not be kept");
         report(what + "; could not keep a copy (" + errnoText(err) +
                "), settings will not be saved this run");
         return;

@@ -55,6 +55,9 @@ class Settings {
     // Changes stay in memory for this run: another copy owns the folder, or the file on disk
     // could not be read or set aside and must not be replaced.
     bool readOnly() const { return readOnly_; }
+    // Why, in a few words a player can read ("another copy of the game has it"); empty when the
+    // store may write.
+    const std::string& readOnlyReason() const { return readOnlyReason_; }
 
     // Test hook: called after the temporary file is complete, before the rename; returning
     // false simulates a crash at that moment.
@@ -68,6 +71,7 @@ class Settings {
     void keepCopyAside(const std::string& content, std::size_t invalid);
     void save();
     void report(std::string message);
+    void goReadOnly(std::string reason);
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     std::optional<std::filesystem::path> movedAside_;
@@ -75,6 +79,7 @@ class Settings {
     FileOps ops_;
     int lockFd_ = -1;
     bool readOnly_ = false;
+    std::string readOnlyReason_;
 };
 
 }  // namespace engine

@@ -20,7 +20,9 @@ void gameKeeper::awake() {
     if (!d || !sp) return;
     StoredGame& store = StoredGame::of(engine());
     std::optional<nlohmann::json> world = store.load();
-    if (!world) return;  // nothing to continue: the generator's rule for "loadGame" stands
+    // Nothing to continue: the generator's rule for "loadGame" stands (the menu's check puts it
+    // back to 0 whenever there is no usable stored game).
+    if (!world) return;
     // load() only hands over worlds whose head is usable.
     const StoredHead head = *storedHead(*world);
     skipped += restoreWorld(*d, *sp, head, *world);
@@ -62,7 +64,7 @@ void gameKeeper::saveNow() {
     // A world with no terrain of its own (a continue with nothing stored) is not worth keeping.
     if (!d || !sp || sp->worldSeed == 0) return;
     StoredGame& store = StoredGame::of(engine());
-    if (!store.enabled()) return;
+    if (!store.canSave()) return;
     store.save(captureGame(*d, *sp));
     ++saves;
     sincePlay_ = 0;

@@ -4,8 +4,8 @@
 
 namespace game {
 
-SaveWriter::SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops)
-    : store_(std::move(folder), std::move(ops)), thread_([this] { run(); }) {}
+SaveWriter::SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops, bool readOnly)
+    : store_(std::move(folder), std::move(ops), readOnly), thread_([this] { run(); }) {}
 
 SaveWriter::~SaveWriter() {
     {
@@ -34,10 +34,16 @@ SaveWriter::Outcome SaveWriter::takeOutcome() {
     return std::exchange(outcome_, Outcome{});
 }
 
-std::optional<nlohmann::json> SaveWriter::load(std::string& note) {
+WorldStore::Loaded SaveWriter::load() {
     flush();
     std::lock_guard files(storeMutex_);
-    return store_.load(note);
+    return store_.load();
+}
+
+bool SaveWriter::keepsFile() {
+    // Without the files' lock, which a write under way holds through its flush: what is read
+    // here only changes in load and reject, on this same thread.
+    return store_.keepsFile();
 }
 
 bool SaveWriter::erase() {

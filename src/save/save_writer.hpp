@@ -17,7 +17,9 @@ namespace game {
 
 class SaveWriter {
   public:
-    explicit SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops = {});
+    // A read-only writer (another copy owns the folder) loads and never writes.
+    explicit SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops = {},
+                        bool readOnly = false);
     // Finishes the write under way and the one waiting, then stops the thread.
     ~SaveWriter();
     SaveWriter(const SaveWriter&) = delete;
@@ -37,7 +39,15 @@ class SaveWriter {
     Outcome takeOutcome();
 
     // These wait for the writes under way first, so they never race one.
-    std::optional<nlohmann::json> load(std::string& note);
+    WorldStore::Loaded load();
+    std::optional<nlohmann::json> load(std::string& note) {
+        WorldStore::Loaded l = load();
+        note = std::move(l.note);
+        return std::move(l.world);
+    }
+    // A file is there that this run must not write over or remove. From the main loop only; it
+    // never waits for a write.
+    bool keepsFile();
     // Drops a queued write and removes the stored game; true when none is left.
     bool erase();
     bool exists();

@@ -4,6 +4,7 @@
 
 #include "base/settings_keys.hpp"
 #include "engine/engine.hpp"
+#include "engine/ui.hpp"
 
 namespace game {
 
@@ -15,10 +16,13 @@ constexpr long long kLargestSeed = 0x7fffffff;
 
 StoredGame::StoredGame(engine::Settings& settings, engine::safe_file::FileOps ops)
     : settings_(settings) {
-    if (settings.file().empty() || settings.readOnly()) return;
-    writer_ = std::make_unique<SaveWriter>(settings.file().parent_path(), std::move(ops));
+    if (settings.file().empty()) return;
+    readOnly_ = settings.readOnly();
+    noSaveReason_ = settings.readOnlyReason();
+    writer_ =
+        std::make_unique<SaveWriter>(settings.file().parent_path(), std::move(ops), readOnly_);
     // This copy holds the folder's lock: what a killed save left behind can go.
-    writer_->removeLeftovers();
+    if (!readOnly_) writer_->removeLeftovers();
 }
 
 StoredGame& StoredGame::of(engine::Engine& engine) {
@@ -29,8 +33,12 @@ StoredGame& StoredGame::of(engine::Engine& engine) {
     return g;
 }
 
+bool StoredGame::canSave() {
+    return writer_ && !readOnly_ && !writer_->keepsFile();
+}
+
 void StoredGame::save(nlohmann::json world) {
-    if (writer_) writer_->write(std::move(world));
+    if (canSave()) writer_->write(std::move(world));
 }
 
 void StoredGame::flush() {
@@ -39,6 +47,14 @@ void StoredGame::flush() {
 
 std::string StoredGame::poll() {
     if (!writer_) return {};
+    if (!canSave()) {
+        if (warned_) return {};
+        warned_ = true;
+        const std::string why =
+            noSaveReason_.empty() ? "the saved game here cannot be read" : noSaveReason_;
+        std::fprintf(stderr, "blockhouse: playing without saving: %s\n", why.c_str());
+        return "Playing without saving: " + why;
+    }
     SaveWriter::Outcome o = writer_->takeOutcome();
     if (o.written > 0 && o.lastSucceeded) setMarker(true);
     if (o.failure.empty()) return {};
@@ -53,45 +69,53 @@ std::string StoredGame::poll() {
 }
 
 std::optional<nlohmann::json> StoredGame::load() {
+    using Outcome = WorldStore::Loaded::Outcome;
+    notice_.clear();
     if (!writer_) return std::nullopt;
-    std::string note;
-    auto world = writer_->load(note);
-    if (!note.empty()) {
-        note_ = note;
-        std::fprintf(stderr, "blockhouse: %s\n", note.c_str());
+    WorldStore::Loaded loaded = writer_->load();
+    if (!loaded.note.empty()) {
+        if (loaded.outcome == Outcome::setAside) note_ = loaded.note;
+        std::fprintf(stderr, "blockhouse: %s\n", loaded.note.c_str());
     }
+    if (loaded.outcome == Outcome::unreadable) {
+        notice_ = "The saved game cannot be read: " + loaded.reason;
+        return std::nullopt;
+    }
+    std::optional<nlohmann::json> world = std::move(loaded.world);
     if (world && !storedHead(*world)) {
         reject("holding no world to rebuild");
-        note = note_;
         world.reset();
     }
     // A file that was there and could not be used is gone now: so is the game to continue.
-    if (!note.empty()) setMarker(false);
+    if (!note_.empty()) setMarker(false);
     return world;
 }
 
 bool StoredGame::check() {
     note_.clear();
-    // Another running copy owns the folder (and may be playing the stored game): this one cannot
-    // continue it. The marker goes from this run's view only; a read-only store writes nothing.
-    if (!writer_ && settings_.readOnly()) {
-        if (settings_.hasKey(keys::save1)) settings_.deleteKey(keys::save1);
-        return false;
-    }
-    const bool there = load().has_value();
-    if (there) {
+    continuable_ = load().has_value();
+    if (continuable_) {
         setMarker(true);
-    } else if (!note_.empty() && settings_.getInt(keys::loadGame, 0) != 0) {
-        // The game it named was set aside: the next one gets its terrain.
-        settings_.setInt(keys::loadGame, 0);
+        return true;
     }
-    return there;
+    // No game to continue, for this run at least: the next one gets its terrain.
+    if (settings_.getInt(keys::loadGame, 0) != 0) settings_.setInt(keys::loadGame, 0);
+    // A marker with no usable file behind it is stale (the file was removed, set aside, or is a
+    // dangling link); one whose file cannot be read stays, for a run that can read it.
+    if (notice_.empty()) setMarker(false);
+    return false;
 }
 
 void StoredGame::end() {
-    if (writer_) writer_->erase();
-    setMarker(false);
     if (settings_.getInt(keys::loadGame, 0) != 0) settings_.setInt(keys::loadGame, 0);
+    if (!writer_) {
+        setMarker(false);
+        return;
+    }
+    // A file this run may not touch is still the stored game, and so its marker stays.
+    if (writer_->keepsFile()) return;
+    writer_->erase();
+    setMarker(false);
 }
 
 void StoredGame::reject(const std::string& why) {
@@ -128,7 +152,12 @@ std::optional<StoredHead> storedHead(const nlohmann::json& world) {
 }
 
 void savedGameCheck::awake() {
-    stored = StoredGame::of(engine()).check();
+    StoredGame& game = StoredGame::of(engine());
+    stored = game.check();
+    if (engine::Text* t = notice; t && !game.notice().empty()) {
+        t->text = game.notice();
+        t->gameObject().setActive(true);
+    }
 }
 
 }  // namespace game

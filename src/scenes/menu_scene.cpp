@@ -224,7 +224,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     cam.addComponent<engine::Camera>().orthographicSize = 6.5f;
     auto& d = cam.addComponent<display>();
     // Before the buttons start: whether there is a stored game to continue.
-    cam.addComponent<savedGameCheck>();
+    auto& check = cam.addComponent<savedGameCheck>();
     kit::uiSoundsOf(s, a);
     backdrop(s, a);
 
@@ -274,6 +274,11 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
         m->newGameSure = &sure;
         m->replaceSavedSure = &replace;
     }
+
+    // Said when the stored game is there but cannot be read this run.
+    auto& said = kit::widget(s, ui, "saveNotice", kit::kBottom, {0, 20}, {1000, 44});
+    check.notice = &kit::text(said, "", 26, engine::Color::rgba8(255, 120, 96));
+    said.setActive(false);
 
     // Character choice on the right.
     GameObject& choice = kit::widget(s, ui, "characterChoice", kit::kRight, {-50, -40}, {560, 440});

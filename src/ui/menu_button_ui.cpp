@@ -10,7 +10,9 @@ namespace game {
 
 void menuButtonUI::start() {
     haveLoadGame = false;
-    bool saved = !engine().settings.getString(keys::save1, "").empty();
+    // The marker says a game is stored; the menu's check has read the file this run.
+    bool saved = !engine().settings.getString(keys::save1, "").empty() &&
+                 StoredGame::of(engine()).continuable();
     if (gameObject().name == "loadGame") {
         if (!saved) {
             if (auto* img = gameObject().getComponent<engine::Image>())

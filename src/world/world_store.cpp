@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "engine/json_document.hpp"
+
 namespace game {
 
 namespace fs = std::filesystem;
@@ -11,7 +13,8 @@ namespace {
 constexpr const char* kTempPrefix = "world.json.tmp";
 }
 
-WorldStore::WorldStore(fs::path folder, FileOps ops) : ops_(std::move(ops)) {
+WorldStore::WorldStore(fs::path folder, FileOps ops, bool readOnly)
+    : ops_(std::move(ops)), readOnly_(readOnly) {
     if (!folder.empty()) file_ = folder / kFileName;
 }
 
@@ -20,8 +23,12 @@ bool WorldStore::save(const nlohmann::json& world, std::string& error) {
         error = "no data folder";
         return false;
     }
+    if (readOnly_) {
+        error = "the data folder is not this copy's to write";
+        return false;
+    }
     if (keepFile_) {
-        error = "the stored game that could not be set aside is kept as it is";
+        error = "the stored game that could not be read or set aside is kept as it is";
         return false;
     }
     if (!world.is_object()) {
@@ -40,33 +47,42 @@ bool WorldStore::save(const nlohmann::json& world, std::string& error) {
     return writeAtomically(ops_, file_, text, kTempPrefix, {}, error);
 }
 
-std::optional<nlohmann::json> WorldStore::load(std::string& note) {
-    note.clear();
-    if (file_.empty()) return std::nullopt;
+WorldStore::Loaded WorldStore::load() {
+    Loaded out;
+    if (file_.empty()) return out;
     FileRead read = readFile(ops_, file_, kMaxBytes);
-    switch (read.status) {
-        case ReadStatus::missing:
-            return std::nullopt;
-        case ReadStatus::tooLarge:
-            setAside("larger than any stored game", note);
-            return std::nullopt;
-        case ReadStatus::failed:
-            setAside("unreadable (" + read.error + ")", note);
-            return std::nullopt;
-        case ReadStatus::ok:
+    switch (verdictOf(read.status)) {
+        case Verdict::none:
+            return out;
+        case Verdict::setAside:
+            setAside("larger than any stored game", out);
+            return out;
+        case Verdict::keep:
+            // Perhaps a good save this run may not read: it stays for a run that can.
+            keepFile_ = true;
+            out.outcome = Loaded::Outcome::unreadable;
+            out.reason = read.error;
+            out.note = "cannot read the stored game " + file_.string() + ": " + read.error +
+                       "; it is left as it is, and nothing is saved over it this run";
+            return out;
+        case Verdict::read:
             break;
     }
-    nlohmann::json doc = nlohmann::json::parse(read.content, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        setAside("not a stored game", note);
-        return std::nullopt;
+    std::string why;
+    std::optional<nlohmann::json> doc = engine::parseJsonDocument(read.content, why);
+    if (!doc || !doc->is_object()) {
+        setAside(doc ? "not a stored game (not an object)" : "not a stored game (" + why + ")",
+                 out);
+        return out;
     }
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || *version != kVersion) {
-        setAside("of another version", note);
-        return std::nullopt;
+    auto version = doc->find("version");
+    if (version == doc->end() || !version->is_number_integer() || *version != kVersion) {
+        setAside("of another version", out);
+        return out;
     }
-    return doc;
+    out.outcome = Loaded::Outcome::loaded;
+    out.world = std::move(doc);
+    return out;
 }
 
 bool WorldStore::exists() const {
@@ -75,14 +91,14 @@ bool WorldStore::exists() const {
 }
 
 bool WorldStore::erase() {
-    if (file_.empty() || keepFile_) return !exists();
+    if (file_.empty() || keepsFile()) return !exists();
     std::error_code ec;
     fs::remove(file_, ec);
     return !exists();
 }
 
 void WorldStore::removeLeftovers() {
-    if (file_.empty()) return;
+    if (file_.empty() || readOnly_) return;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(file_.parent_path(), ec)) {
         if (e.path().filename().string().rfind(kTempPrefix, 0) != 0) continue;
@@ -91,10 +107,19 @@ void WorldStore::removeLeftovers() {
     }
 }
 
+void WorldStore::setAside(const std::string& why, Loaded& out) {
+    out.outcome = Loaded::Outcome::setAside;
+    setAside(why, out.note);
+}
+
 void WorldStore::setAside(const std::string& why, std::string& note) {
-    const fs::path aside = asideName(file_);
-    if (sysRename(ops_, file_, aside) == 0) {
-        note = "stored game " + why + "; moved to " + aside.string();
+    if (readOnly_) {
+        // Not this copy's to move: the one that owns the folder sets it aside when it looks.
+        note = "stored game " + why + "; left as it is (the data folder is not this copy's)";
+        return;
+    }
+    if (std::optional<fs::path> aside = moveAside(ops_, file_)) {
+        note = "stored game " + why + "; moved to " + aside->string();
     } else {
         note = "stored game " + why + " and could not be moved aside: " + errnoText(errno) +
                "; it is kept, and nothing is saved over it this run";

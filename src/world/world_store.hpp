@@ -1,8 +1,9 @@
 #pragma once
 // The stored game: one JSON document in the data folder beside settings.json, written the same
 // safe way (a temporary file, flushed, renamed over the old one), with a version number. A file
-// that cannot be read, is not a document of this version, or is larger than any game makes is
-// set aside under a fresh name, never overwritten, and reads as no stored game.
+// whose content is not a document of this version, or that is larger than any game makes, is set
+// aside under a fresh name, never overwritten, and reads as no stored game. A file that cannot be
+// read at all stays where it is, and nothing is written over it this run.
 #include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -21,14 +22,36 @@ class WorldStore {
     static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
 
     // A store in this folder; an empty folder stores nothing (every save fails, nothing loads).
-    explicit WorldStore(std::filesystem::path folder, engine::safe_file::FileOps ops = {});
+    // A read-only store (another copy owns the folder, or it takes no writes) loads what is there
+    // and changes nothing: no save, no erase, nothing set aside.
+    explicit WorldStore(std::filesystem::path folder, engine::safe_file::FileOps ops = {},
+                        bool readOnly = false);
+
+    struct Loaded {
+        enum class Outcome {
+            none,        // no file
+            loaded,      // world holds it
+            setAside,    // it was unusable and went aside (or would have, in a read-only store)
+            unreadable,  // it could not be read; it stays where it is
+        };
+        Outcome outcome = Outcome::none;
+        std::optional<nlohmann::json> world;
+        std::string note;    // for the log, with the file's name
+        std::string reason;  // for the player: why it cannot be read, without the path
+    };
 
     // Writes the world (an object; its "version" is set here). False with why in error when it
     // cannot be written (a full or read-only disk): what was stored before is left as it was.
     bool save(const nlohmann::json& world, std::string& error);
-    // The stored world, when a readable one of this version is there. Otherwise nothing, and a
-    // file that was there but unusable is moved aside (why in note, empty when there was none).
-    std::optional<nlohmann::json> load(std::string& note);
+    // The stored world, when a readable one of this version is there. Otherwise nothing; a file
+    // whose content was unusable is moved aside, one that could not be read is kept.
+    Loaded load();
+    // The same, for callers that need only the world and what the log says.
+    std::optional<nlohmann::json> load(std::string& note) {
+        Loaded l = load();
+        note = std::move(l.note);
+        return std::move(l.world);
+    }
     // The loaded file turned out unusable after all (a value the world cannot be rebuilt from):
     // it is set aside as a file that does not load would be.
     void reject(const std::string& why, std::string& note) { setAside(why, note); }
@@ -40,12 +63,16 @@ class WorldStore {
     // folder (the one holding the settings store's lock), never while another may be saving.
     void removeLeftovers();
     const std::filesystem::path& file() const { return file_; }
+    // A file is there that this run must not write over or remove.
+    bool keepsFile() const { return keepFile_ || readOnly_; }
 
   private:
+    void setAside(const std::string& why, Loaded& out);
     void setAside(const std::string& why, std::string& note);
     std::filesystem::path file_;
     engine::safe_file::FileOps ops_;
-    bool keepFile_ = false;  // an unusable file could not be moved aside: never write over it
+    bool readOnly_ = false;
+    bool keepFile_ = false;  // a file that could not be read or set aside: never write over it
 };
 
 }  // namespace game

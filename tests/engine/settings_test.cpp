@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -23,6 +24,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/fifo_watchdog.hpp"
 
 namespace enginetest {
 namespace {
@@ -339,7 +342,7 @@ TEST_F(SettingsStore, RepeatedKeyTakesTheLastValue) {
 // replaced, and the run goes on with defaults in memory.
 struct UnreadableCase {
     const char* name;
-    bool directory;  // settings.json is a folder; otherwise reading it fails
+    enum Kind { readError, noPermission, folder, fifo, linkToFifo } kind;
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) {
@@ -350,20 +353,42 @@ class UnreadableFile : public SettingsStore,
                        public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableFile, IsKeptAndNeverReplaced) {
+    using Kind = UnreadableCase::Kind;
+    const Kind kind = GetParam().kind;
     const std::string original = R"({"houseCompleted": 12, "houseCompletedMax": 30})";
     fs::create_directories(dir);
     Settings::FileOps ops;
-    if (GetParam().directory) {
-        fs::create_directories(file());
-        writeAll(file() / "inside", original);
-    } else {
-        writeAll(file(), original);
-        ops.read = [](int, void*, std::size_t) -> ssize_t {
-            errno = EIO;
-            return -1;
-        };
+    const fs::path pipe = kind == Kind::linkToFifo ? dir / "pipe" : file();
+    switch (kind) {
+        case Kind::folder:
+            fs::create_directories(file());
+            writeAll(file() / "inside", original);
+            break;
+        case Kind::fifo:
+        case Kind::linkToFifo:
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+            if (kind == Kind::linkToFifo) fs::create_symlink(pipe, file());
+            break;
+        case Kind::readError:
+            writeAll(file(), original);
+            ops.read = [](int, void*, std::size_t) -> ssize_t {
+                errno = EIO;
+                return -1;
+            };
+            break;
+        case Kind::noPermission:
+            writeAll(file(), original);
+            ops.open = [f = file()](const char* path, int flags) {
+                if (f == path) {
+                    errno = EACCES;
+                    return -1;
+                }
+                return ::open(path, flags);
+            };
+            break;
     }
     {
+        testing_support::FifoWatchdog watchdog(pipe);
         Settings s(dir, ops);
         EXPECT_TRUE(s.values().empty());
         EXPECT_TRUE(s.readOnly());
@@ -373,22 +398,45 @@ TEST_P(UnreadableFile, IsKeptAndNeverReplaced) {
         EXPECT_EQ(s.getInt("houseCompleted"), 1);
         s.deleteAll();
     }
-    if (GetParam().directory) {
-        EXPECT_TRUE(fs::is_directory(file()));
-        EXPECT_EQ(readAll(file() / "inside"), original);
-    } else {
-        EXPECT_EQ(readAll(file()), original);
-        // Once it reads again, nothing was lost.
-        Settings later(dir);
-        EXPECT_EQ(later.values(), valuesOf(original));
+    switch (kind) {
+        case Kind::folder:
+            EXPECT_TRUE(fs::is_directory(file()));
+            EXPECT_EQ(readAll(file() / "inside"), original);
+            break;
+        case Kind::fifo:
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(file())));
+            break;
+        case Kind::linkToFifo:
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+            break;
+        case Kind::readError:
+        case Kind::noPermission: {
+            EXPECT_EQ(readAll(file()), original);
+            // Once it reads again, nothing was lost.
+            Settings later(dir);
+            EXPECT_EQ(later.values(), valuesOf(original));
+            break;
+        }
     }
     EXPECT_TRUE(temporariesIn(dir).empty());
+    EXPECT_EQ(std::count_if(fs::directory_iterator(dir), fs::directory_iterator(),
+                            [](const auto& e) {
+                                return e.path().filename().string().find(".corrupt-") !=
+                                       std::string::npos;
+                            }),
+              0)
+        << "nothing is set aside";
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, UnreadableFile,
-                         ::testing::Values(UnreadableCase{"read_error", false},
-                                           UnreadableCase{"a_folder", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Settings, UnreadableFile,
+    ::testing::Values(UnreadableCase{"read_error", UnreadableCase::readError},
+                      UnreadableCase{"no_permission", UnreadableCase::noPermission},
+                      UnreadableCase{"a_folder", UnreadableCase::folder},
+                      UnreadableCase{"a_fifo", UnreadableCase::fifo},
+                      UnreadableCase{"a_link_to_a_fifo", UnreadableCase::linkToFifo}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStore, AFileWithoutReadPermissionIsKept) {
     const std::string original = R"({"houseCompleted": 12})";
@@ -629,6 +677,36 @@ TEST_F(SettingsStore, TemporaryFilesLeftByACrashAreRemovedAtTheStart) {
 
 // Two copies of the game on one data folder: the first keeps it; the second reads it and writes
 // nothing, so none of the first one's changes are lost.
+// A run that cannot save says why in words a player reads: the game shows them.
+TEST_F(SettingsStore, AStoreThatCannotSaveSaysWhy) {
+    Settings first(dir);
+    first.setInt("a", 1);
+    EXPECT_EQ(first.readOnlyReason(), "");
+    Settings second(dir);
+    EXPECT_EQ(second.readOnlyReason(), "another copy of the game has it");
+}
+
+// A folder that takes no new files (so no temporary file of any save) but whose lock file is
+// there from an earlier run: the lock still works, and the store must see that it cannot save.
+TEST_F(SettingsStore, AFolderThatTakesNoWritesIsReadOnlyFromTheStart) {
+    {
+        Settings s(dir);
+        s.setInt("houseCompleted", 4);
+    }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    int status = runUnprivileged([&] {
+        Settings s(dir);
+        return s.readOnly() && s.readOnlyReason() == "the folder takes no writes" &&
+                       s.getInt("houseCompleted") == 4
+                   ? 0
+                   : 1;
+    });
+    if (status == 77) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(SettingsStore, ASecondCopyOnTheSameFolderWritesNothing) {
     Settings first(dir);
     first.setInt("a", 1);
@@ -845,13 +923,37 @@ class SettingsFuzz : public SettingsStore {
         Values values;
     };
 
-    // The rules: a JSON object of at most 1 MB; each key holds a 32-bit integer or a string,
-    // or it is dropped.
+    // How deep the brackets of a JSON text nest, outside its strings.
+    static std::size_t nesting(const std::string& text) {
+        std::size_t depth = 0, deepest = 0;
+        bool inString = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (inString) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '{' || c == '[') {
+                deepest = std::max(deepest, ++depth);
+            } else if ((c == '}' || c == ']') && depth > 0) {
+                --depth;
+            }
+        }
+        return deepest;
+    }
+
+    // The rules: a JSON object of at most 1 MB, nested at most 64 deep, with nothing after it
+    // (not even a NUL byte); each key holds a 32-bit integer or a string, or it is dropped.
     static Expected expect(const std::string& text) {
         Expected e;
         if (text.size() > 1024 * 1024) return e;
+        if (text.find('\0') != std::string::npos) return e;
         auto j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return e;
+        if (nesting(text) > 64) return e;
         e.clean = true;
         for (auto& [k, v] : j.items()) {
             if (v.is_number_unsigned() && v.get<std::uint64_t>() <= 2147483647u)

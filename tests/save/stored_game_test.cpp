@@ -2,7 +2,10 @@
 // bad files set aside or their bad entries skipped, and a data folder that takes no writes.
 #include "save/stored_game.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -15,6 +18,7 @@
 #include "engine/ui.hpp"
 #include "player/stick.hpp"
 #include "save/game_keeper.hpp"
+#include "support/fifo_watchdog.hpp"
 #include "support/file_bytes.hpp"
 #include "support/game_harness.hpp"
 #include "world/spawner_block.hpp"
@@ -216,6 +220,19 @@ TEST(StoredGame, CancelKeepsTheStoredGame) {
 namespace {
 
 // A stored game as a real one wrote it.
+// A stored game whose first item lying about is a list nested depth deep (the document around
+// it adds two more levels: the top object and the list of items).
+std::string nestedItem(const std::string& good, std::size_t depth) {
+    const std::string at = "\"items\":[";
+    std::string text = good;
+    const std::size_t i = text.find(at);
+    if (i == std::string::npos) return text;
+    const std::size_t after = i + at.size();
+    const bool empty = text[after] == ']';
+    text.insert(after, std::string(depth, '[') + std::string(depth, ']') + (empty ? "" : ","));
+    return text;
+}
+
 const nlohmann::json& realWorld() {
     static const nlohmann::json world = [] {
         GameHarness h(11);
@@ -251,6 +268,10 @@ TEST(StoredGame, AFileThatCannotBeUsedIsSetAsideByteForByte) {
         {"no_such_house", with([](nlohmann::json& w) { w["house"] = 14; })},
         {"no_such_builder", with([](nlohmann::json& w) { w["character"] = 0; })},
         {"seed_out_of_range", with([](nlohmann::json& w) { w["seed"] = -5; })},
+        // Reading it is fine, but every copy of such a value recurses a million deep.
+        {"an_item_nested_a_million_deep", [good] { return nestedItem(good, 1000000); }},
+        {"nested_just_past_the_limit", [good] { return nestedItem(good, 64); }},
+        {"garbage_after_a_nul_byte", [good] { return good + std::string("\0garbage", 8); }},
         {"a_million_blocks", with([](nlohmann::json& w) {
              nlohmann::json placed = nlohmann::json::array();
              for (int i = 0; i < 1000000; ++i) placed.push_back({i % 80 - 40, 5, 1, 0});
@@ -307,6 +328,12 @@ TEST(StoredGame, BadEntriesAreSkippedAndTheRestContinues) {
              w["play"]["inventory"][2] = {"unobtainium", 3};
          }},
         {"cells_that_are_no_lists", [](nlohmann::json& w) { w["cells"] = "everything"; }},
+        {"an_item_nested_deep_within_the_limit",
+         [](nlohmann::json& w) {
+             nlohmann::json v = nlohmann::json::array();
+             for (int i = 1; i < 62; ++i) v = nlohmann::json::array({v});
+             w["items"].push_back(v);  // 62 levels, in the list of items, in the document: 64
+         }},
         {"play_that_is_no_object", [](nlohmann::json& w) { w["play"] = 12; }},
         {"creatures_that_are_no_list",
          [](nlohmann::json& w) {
@@ -373,7 +400,9 @@ TEST(StoredGame, AFolderThatTakesNoWritesIsSaidOnceAndLosesNothing) {
     }
 }
 
-TEST(StoredGame, ASecondRunningCopyNeitherContinuesNorTouchesIt) {
+// A second running copy may read the stored game (writes replace it whole, by a rename) and play
+// it, but never writes, erases or sets aside anything in the folder the first one owns.
+TEST(StoredGame, ASecondRunningCopyContinuesWithoutTouchingIt) {
     testing_support::TempDir dir;
     engine::Settings owner(dir.path());
     owner.setString("save1", "1");
@@ -382,9 +411,155 @@ TEST(StoredGame, ASecondRunningCopyNeitherContinuesNorTouchesIt) {
     engine::Settings second(dir.path());
     ASSERT_TRUE(second.readOnly()) << "the first copy holds the folder";
     game::StoredGame game(second);
-    EXPECT_FALSE(game.enabled());
-    EXPECT_FALSE(game.check());
-    EXPECT_EQ(second.getString("save1", ""), "") << "its CONTINUE is dimmed";
+    EXPECT_TRUE(game.check()) << "its CONTINUE is live";
+    EXPECT_FALSE(game.canSave());
+    game.save(realWorld());
+    game.flush();
+    game.end();
     EXPECT_EQ(readAll(dir.path() / "world.json"), stored);
     EXPECT_EQ(nlohmann::json::parse(readAll(dir.path() / "settings.json"))["save1"], "1");
+    EXPECT_EQ(game.poll(), "Playing without saving: another copy of the game has it");
+    EXPECT_EQ(game.poll(), "") << "said once";
+}
+
+namespace {
+
+// What stands under a name: its type and, for a file, its bytes.
+std::string standing(const fs::path& p) {
+    const fs::file_status st = fs::symlink_status(p);
+    if (fs::is_symlink(st)) return "link to " + fs::read_symlink(p).string();
+    if (fs::is_directory(st)) return "folder";
+    if (fs::is_fifo(st)) return "fifo";
+    if (fs::is_regular_file(st)) return "file " + readAll(p);
+    return "nothing";
+}
+
+}  // namespace
+
+// A stored game that cannot be read (no permission, an I/O error, a folder, FIFO or link to a
+// FIFO under its name) may still be a good save: it stays exactly where it is, the marker stays,
+// CONTINUE is dimmed for this run with a line saying why, and a game played meanwhile saves
+// nothing over it. The next run that can read it continues it.
+TEST(StoredGame, AStoredGameThatCannotBeReadIsLeftWhereItIs) {
+    struct Case {
+        const char* name;
+        // Puts what stands at world.json; returns the file operations the run reads it with.
+        std::function<engine::safe_file::FileOps(const fs::path& world)> make;
+        bool readableLater;  // a later run, without the fault, continues it
+    };
+    auto goodSave = [](const fs::path& world) { writeRaw(world, realWorld().dump()); };
+    const Case cases[] = {
+        {"no_permission",
+         [&](const fs::path& world) {
+             goodSave(world);
+             engine::safe_file::FileOps ops;
+             ops.open = [world](const char* path, int flags) {
+                 if (world == path) {
+                     errno = EACCES;
+                     return -1;
+                 }
+                 return ::open(path, flags);
+             };
+             return ops;
+         },
+         true},
+        {"an_io_error",
+         [&](const fs::path& world) {
+             goodSave(world);
+             engine::safe_file::FileOps ops;
+             ops.read = [](int, void*, std::size_t) -> ssize_t {
+                 errno = EIO;
+                 return -1;
+             };
+             return ops;
+         },
+         true},
+        {"a_folder",
+         [](const fs::path& world) {
+             fs::create_directory(world);
+             return engine::safe_file::FileOps{};
+         },
+         false},
+        {"a_fifo",
+         [](const fs::path& world) {
+             EXPECT_EQ(::mkfifo(world.c_str(), 0600), 0);
+             return engine::safe_file::FileOps{};
+         },
+         false},
+        {"a_link_to_a_fifo",
+         [](const fs::path& world) {
+             EXPECT_EQ(::mkfifo((world.parent_path() / "pipe").c_str(), 0600), 0);
+             fs::create_symlink(world.parent_path() / "pipe", world);
+             return engine::safe_file::FileOps{};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness h(16);
+        const fs::path world = worldFile(h);
+        const engine::safe_file::FileOps ops = c.make(world);
+        const std::string before = standing(world);
+        testing_support::FifoWatchdog watchdog(h.dataDir() /
+                                               (fs::is_symlink(world) ? "pipe" : "world.json"));
+        h.settings().setString("save1", "1");
+        h.settings().setInt("loadGame", 1);
+        h.engine().provide<game::StoredGame>(std::make_shared<game::StoredGame>(h.settings(), ops));
+        EXPECT_FALSE(continueLive(h));
+        EXPECT_EQ(h.settings().getString("save1", ""), "1") << "the marker stays";
+        EXPECT_EQ(h.settings().getInt("loadGame", 0), 0) << "a game started now gets its terrain";
+        auto* said = h.find("saveNotice");
+        ASSERT_NE(said, nullptr) << "the menu says why CONTINUE is dimmed";
+        const std::string text = said->getComponent<engine::Text>()->text;
+        EXPECT_EQ(text.rfind("The saved game cannot be read: ", 0), 0u) << text;
+        EXPECT_EQ(text.find(h.dataDir().string()), std::string::npos) << "no path on screen";
+        // PLAY asks nothing (nothing can be replaced) and plays without saving, saying so.
+        ASSERT_TRUE(h.tap("play"));
+        ASSERT_EQ(h.scene().name(), "Staza1");
+        EXPECT_FALSE(h.component<game::SpawnerBlock>("SpawnerBlock")->generatedCells().empty());
+        h.frames(1);
+        auto* notice = h.find("saveNotice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getComponent<engine::Text>()->text.rfind("Playing without saving: ", 0),
+                  0u);
+        h.seconds(12);
+        h.key(engine::Key::Escape);
+        game::StoredGame::of(h.engine()).flush();
+        EXPECT_EQ(keeperOf(h)->saves, 0);
+        EXPECT_EQ(standing(world), before) << "left exactly as it was";
+        EXPECT_EQ(filesStartingWith(h.dataDir(), "world.json.corrupt-"), 0);
+        if (c.readableLater) {
+            h.restart(17);
+            EXPECT_TRUE(continueLive(h)) << "the save was never lost";
+            ASSERT_TRUE(h.tap("loadGame"));
+            EXPECT_TRUE(keeperOf(h)->continued);
+        }
+    }
+}
+
+// A folder this run may not write (another copy has it, or it takes no writes) still continues a
+// readable stored game, and says once that what is played is not saved.
+TEST(StoredGame, AFolderThisRunCannotWriteContinuesAndSaysItIsNotSaving) {
+    GameHarness h(18);
+    playAndSave(h);
+    const std::string stored = readAll(worldFile(h));
+    h.restart(19);
+    // A second settings store on the folder, as a second running copy would have.
+    engine::Settings second(h.dataDir());
+    ASSERT_TRUE(second.readOnly());
+    h.engine().provide<game::StoredGame>(std::make_shared<game::StoredGame>(second));
+    h.load("Menu");
+    h.frames(1);
+    ASSERT_TRUE(game::StoredGame::of(h.engine()).continuable());
+    ASSERT_TRUE(h.find("loadGame")->getComponent<engine::Button>()->interactable);
+    ASSERT_TRUE(h.tap("loadGame"));
+    ASSERT_TRUE(keeperOf(h)->continued);
+    h.frames(1);
+    auto* notice = h.find("saveNotice");
+    ASSERT_NE(notice, nullptr) << "said at once, not after a first save fails";
+    EXPECT_EQ(notice->getComponent<engine::Text>()->text,
+              "Playing without saving: another copy of the game has it");
+    h.seconds(12);
+    game::StoredGame::of(h.engine()).flush();
+    EXPECT_EQ(readAll(worldFile(h)), stored);
 }

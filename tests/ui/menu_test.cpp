@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "engine/ui.hpp"
+#include "support/file_bytes.hpp"
 #include "support/game_harness.hpp"
 #include "ui/left_right_ui.hpp"
 #include "ui/menu_button_ui.hpp"
 #include "ui/select_menu_ui.hpp"
 #include "ui/sound_toggle_ui.hpp"
+#include "world/spawner_block.hpp"
 
 using testing_support::GameHarness;
 
@@ -37,7 +42,9 @@ TEST(MainMenu, LoadGameIsDimmedAndInertWithoutASave) {
 
 TEST(MainMenu, LoadGameContinuesAStoredGame) {
     GameHarness h;
-    h.settings().setString("save1", "stored");
+    h.settings().setString("save1", "1");
+    testing_support::writeRaw(h.dataDir() / "world.json",
+                              R"({"version": 1, "seed": 5, "house": 2, "character": 1})");
     h.load("Menu");
     h.frames(1);
     EXPECT_FLOAT_EQ(h.find("loadGame")->getComponent<engine::Image>()->color.a, 1.0f);
@@ -46,14 +53,37 @@ TEST(MainMenu, LoadGameContinuesAStoredGame) {
     EXPECT_EQ(h.settings().getInt("loadGame", 0), 1);
 }
 
-TEST(MainMenu, PlayStartsANewGameWithoutTouchingLoadGame) {
-    GameHarness h;
-    h.settings().setInt("loadGame", 1);
-    h.load("Menu");
-    h.frames(1);
-    ASSERT_TRUE(h.tap("play"));
-    EXPECT_EQ(h.scene().name(), "Staza1");
-    EXPECT_EQ(h.settings().getInt("loadGame", 0), 1);
+// "loadGame" = 1 makes the game skip its terrain for the stored one. Left behind with no stored
+// game to continue (a marker with its file gone, or a dangling link), it would start a world
+// with no ground: the menu's check puts it back first, and PLAY gets a whole world.
+TEST(MainMenu, AStaleContinueNeverStartsAnEmptyWorld) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> file;
+    };
+    const Case cases[] = {
+        {"no_file", [](const std::filesystem::path&) {}},
+        {"a_dangling_link",
+         [](const std::filesystem::path& f) {
+             std::filesystem::create_symlink(f.parent_path() / "gone.json", f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness h;
+        h.settings().setString("save1", "1");
+        h.settings().setInt("loadGame", 1);
+        c.file(h.dataDir() / "world.json");
+        h.load("Menu");
+        h.frames(1);
+        EXPECT_FALSE(h.find("loadGame")->getComponent<engine::Button>()->interactable);
+        EXPECT_EQ(h.settings().getString("save1", ""), "") << "the stale marker goes";
+        EXPECT_EQ(h.settings().getInt("loadGame", 0), 0);
+        ASSERT_TRUE(h.tap("play"));
+        EXPECT_EQ(h.scene().name(), "Staza1") << "no question: there is nothing to replace";
+        EXPECT_FALSE(h.component<game::SpawnerBlock>("SpawnerBlock")->generatedCells().empty())
+            << "the world has its ground";
+    }
 }
 
 TEST(MainMenu, ColoursCycleBothWays) {
@@ -81,8 +111,8 @@ TEST(MainMenu, AStoredColourOutsideTheRangeCountsAsTheFirstColour) {
         const char* press;
         int after;
     };
-    for (Case c : {Case{99, "Right", 2}, Case{-5, "Right", 2}, Case{9, "Left", 4},
-                   Case{0, "Left", 4}}) {
+    for (Case c :
+         {Case{99, "Right", 2}, Case{-5, "Right", 2}, Case{9, "Left", 4}, Case{0, "Left", 4}}) {
         GameHarness h;
         h.settings().setInt("stickColor", c.stored);
         h.load("Menu");
