@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "support/fifo_watchdog.hpp"
+#include "support/json_nesting.hpp"
 
 namespace enginetest {
 namespace {
@@ -923,28 +924,6 @@ class SettingsFuzz : public SettingsStore {
         Values values;
     };
 
-    // How deep the brackets of a JSON text nest, outside its strings.
-    static std::size_t nesting(const std::string& text) {
-        std::size_t depth = 0, deepest = 0;
-        bool inString = false;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (inString) {
-                if (c == '\\')
-                    ++i;
-                else if (c == '"')
-                    inString = false;
-            } else if (c == '"') {
-                inString = true;
-            } else if (c == '{' || c == '[') {
-                deepest = std::max(deepest, ++depth);
-            } else if ((c == '}' || c == ']') && depth > 0) {
-                --depth;
-            }
-        }
-        return deepest;
-    }
-
     // The rules: a JSON object of at most 1 MB, nested at most 64 deep, with nothing after it
     // (not even a NUL byte); each key holds a 32-bit integer or a string, or it is dropped.
     static Expected expect(const std::string& text) {
@@ -953,7 +932,7 @@ class SettingsFuzz : public SettingsStore {
         if (text.find('\0') != std::string::npos) return e;
         auto j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return e;
-        if (nesting(text) > 64) return e;
+        if (testing_support::jsonNesting(text) > 64) return e;
         e.clean = true;
         for (auto& [k, v] : j.items()) {
             if (v.is_number_unsigned() && v.get<std::uint64_t>() <= 2147483647u)

@@ -17,6 +17,7 @@
 #include "save/stored_game.hpp"
 #include "support/file_bytes.hpp"
 #include "support/game_harness.hpp"
+#include "support/json_nesting.hpp"
 
 using testing_support::GameHarness;
 using testing_support::readAll;
@@ -37,34 +38,12 @@ nlohmann::json playedWorld() {
     return nlohmann::json::parse(readAll(h.dataDir() / "world.json"));
 }
 
-// How deep the brackets of a JSON text nest, outside its strings.
-std::size_t nesting(const std::string& text) {
-    std::size_t depth = 0, deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if ((c == '}' || c == ']') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 // The rules for a file the game can continue: all of it one JSON object (no NUL byte, nothing
 // after it), nested at most 64 deep, at most 8 MB, of version 1, with a seed from 1 to 2^31 - 1,
 // a house from 1 to 13 and a builder from 1 to 3. Whatever else is wrong costs only its entry.
 bool usable(const std::string& text) {
     if (text.size() > 8u << 20 || text.find('\0') != std::string::npos) return false;
-    if (nesting(text) > 64) return false;
+    if (testing_support::jsonNesting(text) > 64) return false;
     const nlohmann::json w = nlohmann::json::parse(text, nullptr, false);
     if (w.is_discarded() || !w.is_object()) return false;
     auto integer = [&](const char* key, long long lo, long long hi) {
