@@ -2,12 +2,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "app/script.hpp"
 #include "platform/local_http_server.hpp"
+#include "support/file_bytes.hpp"
 #include "support/game_harness.hpp"
 #include "support/picture_bytes.hpp"
 
@@ -47,8 +49,9 @@ RunResult runBinary(const std::string& args, const TempDir& dir, const std::stri
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(errFile), readText(outFile)};
 }
 
-RunResult runGame(const std::string& args, const TempDir& dir) {
-    return runBinary("--headless --data-dir " + (dir.path() / "data").string() + " " + args, dir);
+RunResult runGame(const std::string& args, const TempDir& dir, const std::string& env = "") {
+    return runBinary("--headless --data-dir " + (dir.path() / "data").string() + " " + args, dir,
+                     env);
 }
 
 // The UTF-8 byte-order mark some editors start a file with.
@@ -472,6 +475,150 @@ TEST(App, AnOutputThatCannotBeWrittenExitsOneNamingTheFileAndWhy) {
         EXPECT_NE(r.err.find(c.path), std::string::npos) << c.args << " -> " << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.args << " -> " << r.err;
     }
+}
+
+// The names in a folder, to see that a run left nothing of its own behind.
+std::set<std::string> namesIn(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// Each way a run writes a file: the arguments that have it written to file (a script that
+// writes it goes into dir).
+struct Output {
+    const char* what;
+    bool png;  // else a JSON dump
+    std::function<std::string(const std::string& file, const TempDir& dir)> args;
+};
+
+std::vector<Output> everyOutput() {
+    auto script = [](const char* command) {
+        return [command](const std::string& file, const TempDir& dir) {
+            return "--frames 4 --script " +
+                   writeFile(dir, "s.txt", "2 " + std::string(command) + " " + file + "\n");
+        };
+    };
+    return {
+        {"--screenshot", true,
+         [](const std::string& file, const TempDir&) { return "--frames 2 --screenshot " + file; }},
+        {"--atlas", true,
+         [](const std::string& file, const TempDir&) { return "--atlas " + file; }},
+        {"--dump", false,
+         [](const std::string& file, const TempDir&) { return "--frames 2 --dump " + file; }},
+        {"script dump", false, script("dump")},
+        {"script shot", true, script("shot")},
+    };
+}
+
+// The names in a folder but for the run's own bookkeeping: its output streams, its data folder.
+std::set<std::string> namesBesideTheRun(const std::filesystem::path& dir) {
+    auto names = namesIn(dir);
+    for (const char* own : {"stdout.txt", "stderr.txt", "data"}) names.erase(own);
+    return names;
+}
+
+TEST(App, AnOutputThatCannotBeWrittenLeavesNothingAndWhatWasThere) {
+    const std::string before = "what was there before\n";
+    struct Target {
+        const char* what;
+        std::string (*prepare)(const TempDir& dir, const std::string& before);
+        const char* reason;
+        // A limit on the size of any file the run writes stands in for a full disk; the
+        // signal it raises is ignored, so that the write fails instead.
+        const char* env;
+    };
+    const Target targets[] = {
+        {"a device with no room",
+         [](const TempDir&, const std::string&) -> std::string { return "/dev/full"; },
+         "No space left on device", ""},
+        {"a name under a plain file",
+         [](const TempDir& dir, const std::string& before) {
+             testing_support::writeRaw(dir.path() / "plain", before);
+             return (dir.path() / "plain" / "out").string();
+         },
+         "Not a directory", ""},
+        {"a file on a full disk",
+         [](const TempDir& dir, const std::string& before) {
+             testing_support::writeRaw(dir.path() / "old", before);
+             return (dir.path() / "old").string();
+         },
+         "File too large", "trap '' XFSZ; ulimit -f 1;"},
+    };
+    for (const auto& output : everyOutput()) {
+        for (const auto& target : targets) {
+            SCOPED_TRACE(std::string(output.what) + " to " + target.what);
+            TempDir dir;
+            const std::string file = target.prepare(dir, before);
+            const std::string args = output.args(file, dir);
+            const auto names = namesIn(dir.path());
+            const auto devices = namesIn("/dev");
+            RunResult r = runGame(args, dir, target.env);
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_TRUE(oneLine(r.err)) << r.err;
+            EXPECT_NE(r.err.find("cannot write " + file + ": "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(target.reason), std::string::npos) << r.err;
+            // Nothing new beside the file (no temporary, no cut-off file), nor in /dev.
+            EXPECT_EQ(namesBesideTheRun(dir.path()), names);
+            EXPECT_EQ(namesIn("/dev"), devices);
+            for (const char* kept : {"plain", "old"}) {
+                if (!names.contains(kept)) continue;
+                EXPECT_EQ(testing_support::readAll(dir.path() / kept), before) << kept;
+            }
+        }
+    }
+}
+
+// A whole PNG ends with its IEND chunk; a whole dump parses.
+bool wholeOutput(const std::string& bytes, bool png) {
+    if (png) return bytes.starts_with("\x89PNG") && bytes.ends_with("IEND\xae\x42\x60\x82");
+    return nlohmann::json::accept(bytes);
+}
+
+TEST(App, AnOutputReplacesAnOlderLongerFileWholeAndWritesThroughALink) {
+    // Longer than any output, so that what is left of it would show.
+    const std::string older(4 << 20, 'x');
+    for (const auto& output : everyOutput()) {
+        for (bool throughLink : {false, true}) {
+            SCOPED_TRACE(std::string(output.what) + (throughLink ? " through a link" : ""));
+            TempDir dir;
+            const auto real = dir.path() / "real";
+            testing_support::writeRaw(real, older);
+            auto file = real;
+            if (throughLink) {
+                file = dir.path() / "link";
+                std::filesystem::create_symlink(real, file);
+            }
+            RunResult r = runGame(output.args(file.string(), dir), dir);
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_TRUE(wholeOutput(testing_support::readAll(real), output.png));
+            // The link stays a link, to the file now holding the output.
+            EXPECT_EQ(std::filesystem::is_symlink(file), throughLink);
+        }
+    }
+}
+
+TEST(App, ADumpToStandardOutputGoesWhereverThatLeads) {
+    TempDir dir;
+    const auto devices = namesIn("/dev");
+    // Into a file (the test's runs send their output to one).
+    RunResult toFile = runGame("--frames 2 --dump /dev/stdout", dir);
+    ASSERT_EQ(toFile.code, 0) << toFile.err;
+    ASSERT_TRUE(nlohmann::json::accept(toFile.out));
+    EXPECT_EQ(nlohmann::json::parse(toFile.out)["frame"], 2);
+    // Into a pipe.
+    const auto piped = dir.path() / "piped.json", status = dir.path() / "status";
+    const std::string cmd = "{ timeout 60 " + std::string(BLOCKHOUSE_BINARY) +
+                            " --headless --data-dir " + (dir.path() / "data").string() +
+                            " --frames 3 --dump /dev/stdout; echo $? >" + status.string() +
+                            "; } | cat >" + piped.string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(readText(status), "0\n");
+    const std::string text = readText(piped);
+    ASSERT_TRUE(nlohmann::json::accept(text));
+    EXPECT_EQ(nlohmann::json::parse(text)["frame"], 3);
+    EXPECT_EQ(namesIn("/dev"), devices);  // no file of the run's own beside /dev/stdout
 }
 
 TEST(App, WithoutADisplayTheGameSaysWhyAndPointsAtHeadless) {
