@@ -3,17 +3,13 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 
 #include "ads/simulated_ad_sdk.hpp"
@@ -49,10 +45,6 @@ std::string defaultDataDir() {
     return dir;
 }
 
-std::string systemReason(int error) {
-    return std::generic_category().message(error ? error : EIO);
-}
-
 // Writes a picture encoded in memory (nothing: it could not be made); returns why the file
 // could not be written, empty when it was.
 std::string writePng(const std::string& path,
@@ -70,6 +62,29 @@ void reportUnwritten(const std::string& path, const std::string& why) {
     std::fprintf(stderr, "blockhouse: cannot write %s: %s\n", path.c_str(), why.c_str());
 }
 
+// Reads and parses the script at path into commands; on a script that cannot be used, reports
+// it in one line and returns the exit code.
+std::optional<int> readScript(const std::string& path, std::vector<ScriptCommand>& commands) {
+    // The command line let only a regular file through; a bound still holds if it grew since.
+    const auto file = engine::safe_file::readFile({}, path, kMaxScriptBytes);
+    using engine::safe_file::ReadStatus;
+    if (file.status == ReadStatus::tooLarge) {
+        usageError(fmt::format("--script: {} is larger than {} bytes", path, kMaxScriptBytes));
+        return kExitUsage;
+    }
+    if (file.status != ReadStatus::ok) {
+        usageError(fmt::format("--script: cannot read {}: {}", path, file.error));
+        return kExitUsage;
+    }
+    auto parsed = parseScript(file.content);
+    if (auto* err = std::get_if<ScriptError>(&parsed)) {
+        std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), err->line, err->message.c_str());
+        return kExitUsage;
+    }
+    commands = std::get<std::vector<ScriptCommand>>(std::move(parsed));
+    return std::nullopt;
+}
+
 }  // namespace
 
 int run(const Options& o) {
@@ -85,19 +100,7 @@ int run(const Options& o) {
 
     std::vector<ScriptCommand> commands;
     if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) {
-            usageError(fmt::format("cannot read {}: {}", o.script, systemReason(errno)));
-            return kExitUsage;
-        }
-        std::stringstream buf;
-        buf << in.rdbuf();
-        auto parsed = parseScript(buf.str());
-        if (auto* err = std::get_if<ScriptError>(&parsed)) {
-            std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), err->line, err->message.c_str());
-            return kExitUsage;
-        }
-        commands = std::get<std::vector<ScriptCommand>>(std::move(parsed));
+        if (auto code = readScript(o.script, commands)) return *code;
     }
 
     engine::Settings settings(o.dataDir.empty() ? defaultDataDir() : o.dataDir);

@@ -84,6 +84,9 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::str
     long lastFrame = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() - (raw.ends_with('\r') ? 1 : 0) > kMaxScriptLineBytes)
+            return ScriptError{
+                lineNo, fmt::format("the line is longer than {} bytes", kMaxScriptLineBytes)};
         std::string line = raw;
         bool isType = false;
         {

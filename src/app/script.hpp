@@ -1,5 +1,6 @@
 #pragma once
 // Automation scripts: one command a line, "FRAME COMMAND ARGS...", '#' starts a comment.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,6 +12,11 @@
 #include "engine/engine.hpp"
 
 namespace app {
+
+// Bounds on what a script may hold, so that no file can make the run take memory without end:
+// its size, and one line's (not counting the line break).
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxScriptLineBytes = 4096;
 
 struct ScriptCommand {
     int line = 0;

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -177,6 +179,8 @@ TEST(App, MalformedScriptLinesStopTheRunBeforeItStarts) {
         {"0 quit\n1 joy -infinity 0\n", 2},
         {"1 warp NaN 0\n", 1},
         {"1 warp 1e39 0\n", 1},
+        // A line holds at most 4096 bytes.
+        {"0 quit\n1 type " + std::string(4090, 'a') + "\n", 2},
         // A byte-order mark is skipped only where an editor puts it: at the very start.
         {"0 quit\n" + kByteOrderMark + "1 quit\n", 2},
     };
@@ -407,6 +411,27 @@ TEST(Script, ParsesCommandsAndComments) {
     EXPECT_EQ((*cmds)[2].rest, "hello # world");  // typed text keeps its '#'
 }
 
+TEST(Script, LinesAreBoundedAtTheirLimitExactly) {
+    struct Case {
+        std::string line;
+        bool accepted;
+    };
+    // "1 type " is seven bytes; the rest of the line makes it up to the length named.
+    auto typeLine = [](std::size_t length) { return "1 type " + std::string(length - 7, 'a'); };
+    const Case cases[] = {
+        {typeLine(4096) + "\n", true},
+        {typeLine(4096) + "\r\n", true},  // the line break is not the line's
+        {typeLine(4096), true},           // the last line, without a break
+        {typeLine(4097) + "\n", false},
+        {typeLine(4097), false},
+    };
+    for (const auto& c : cases) {
+        auto parsed = app::parseScript(c.line);
+        EXPECT_EQ(std::holds_alternative<std::vector<app::ScriptCommand>>(parsed), c.accepted)
+            << c.line.substr(0, 40) << " (" << c.line.size() << " bytes)";
+    }
+}
+
 TEST(App, AByteOrderMarkAtTheStartOfAScriptIsSkipped) {
     TempDir dir;
     auto mid = dir.path() / "mid.json";
@@ -619,6 +644,35 @@ TEST(App, ADumpToStandardOutputGoesWhereverThatLeads) {
     ASSERT_TRUE(nlohmann::json::accept(text));
     EXPECT_EQ(nlohmann::json::parse(text)["frame"], 3);
     EXPECT_EQ(namesIn("/dev"), devices);  // no file of the run's own beside /dev/stdout
+}
+
+TEST(App, AScriptThatIsNoPlainFileOrTooLargeIsRefusedBeforeTheRun) {
+    TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = dir.path() / "folder";
+    std::filesystem::create_directory(folder);
+    // A script one byte over 16 MB, every line of it a good one (comments).
+    const auto large = dir.path() / "large.txt";
+    {
+        const std::string comment = "#" + std::string(1022, '-') + "\n";  // 1 KB a line
+        std::ofstream out(large, std::ios::binary);
+        for (int i = 0; i < 16 * 1024; ++i) out << comment;
+        out << "\n";
+    }
+    // Each run is bounded by runBinary's timeout: a run that waits on the pipe, or reads the
+    // device for ever, fails instead of holding up the suite.
+    for (const std::string& script :
+         {std::string("/dev/zero"), fifo.string(), folder.string(), large.string()}) {
+        SCOPED_TRACE(script);
+        auto dump = dir.path() / "never.json";
+        RunResult r = runGame("--frames 5 --script " + script + " --dump " + dump.string(), dir);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(oneLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find(script), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("run with --help"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dump)) << "the run must not start";
+    }
 }
 
 TEST(App, WithoutADisplayTheGameSaysWhyAndPointsAtHeadless) {
