@@ -129,9 +129,15 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::str
         }
         if (name == "touch" || name == "joy" || name == "warp") {
             float v;
-            for (const auto& a : cmd.args)
+            for (const auto& a : cmd.args) {
                 if (!parseFloat(a, v))
                     return ScriptError{lineNo, fmt::format("'{}' is not a finite number", a)};
+                if (name != "joy" && std::fabs(v) > kMaxScriptCoordinate)
+                    return ScriptError{lineNo,
+                                       fmt::format("'{}' is beyond the world's reach "
+                                                   "(-{:.0f} to {:.0f})",
+                                                   a, kMaxScriptCoordinate, kMaxScriptCoordinate)};
+            }
         }
         if (name == "network-wait") {
             float v;

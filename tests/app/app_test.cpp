@@ -179,6 +179,10 @@ TEST(App, MalformedScriptLinesStopTheRunBeforeItStarts) {
         {"0 quit\n1 joy -infinity 0\n", 2},
         {"1 warp NaN 0\n", 1},
         {"1 warp 1e39 0\n", 1},
+        // Points a touch or warp may aim at lie within a million units of the centre.
+        {"1 warp 1e38 -1e38\n", 1},
+        {"0 quit\n1 warp 0 -1000001\n", 2},
+        {"1 touch 1000001 0\n", 1},
         // A line holds at most 4096 bytes.
         {"0 quit\n1 type " + std::string(4090, 'a') + "\n", 2},
         // A byte-order mark is skipped only where an editor puts it: at the very start.
@@ -411,7 +415,7 @@ TEST(Script, ParsesCommandsAndComments) {
     EXPECT_EQ((*cmds)[2].rest, "hello # world");  // typed text keeps its '#'
 }
 
-TEST(Script, LinesAreBoundedAtTheirLimitExactly) {
+TEST(Script, LinesAndCoordinatesAreBoundedAtTheirLimitsExactly) {
     struct Case {
         std::string line;
         bool accepted;
@@ -424,6 +428,11 @@ TEST(Script, LinesAreBoundedAtTheirLimitExactly) {
         {typeLine(4096), true},           // the last line, without a break
         {typeLine(4097) + "\n", false},
         {typeLine(4097), false},
+        {"1 warp 1000000 -1000000\n", true},
+        {"1 touch -1000000 1000000\n", true},
+        {"1 warp 1000000.1 0\n", false},
+        {"1 touch 0 -1e7\n", false},
+        {"1 joy 2 -2\n", true},  // axes are no coordinates
     };
     for (const auto& c : cases) {
         auto parsed = app::parseScript(c.line);
@@ -672,6 +681,23 @@ TEST(App, AScriptThatIsNoPlainFileOrTooLargeIsRefusedBeforeTheRun) {
         EXPECT_NE(r.err.find(script), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("run with --help"), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dump)) << "the run must not start";
+    }
+}
+
+TEST(App, TheCharacterWarpedFarOutRunsOn) {
+    // Far beyond the world, up to the bound a script may reach: cells, shadow and camera
+    // worked out there with no overflow (the sanitizer build stops at any).
+    for (const char* at : {"5000 -5000", "-1000000 1000000", "1000000 -1000000"}) {
+        SCOPED_TRACE(at);
+        TempDir dir;
+        auto dump = dir.path() / "d.json";
+        auto script = writeFile(dir, "s.txt", "2 warp " + std::string(at) + "\n");
+        RunResult r = runGame(
+            "--scene Staza1 --seed 2 --frames 8 --script " + script + " --dump " + dump.string(),
+            dir);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+        EXPECT_EQ(readJson(dump)["frame"], 8);
     }
 }
 
