@@ -27,7 +27,7 @@ class NullBackend : public engine::Backend {
     void playAudio(const std::vector<engine::AudioCommand>&) override {}
     bool openUrl(const std::string&) override { return false; }
     void setTextInput(bool) override {}
-    bool screenshot(const engine::DrawList&, const std::string&) override { return false; }
+    std::optional<std::string> screenshot(const engine::DrawList&) override { return std::nullopt; }
 };
 
 // A headless engine holding the block world as its one scene.

@@ -1,23 +1,19 @@
 #include "app/game_app.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
-#include <system_error>
+#include <thread>
 
 #include "ads/simulated_ad_sdk.hpp"
+#include "app/output_file.hpp"
 #include "app/script.hpp"
 #include "app/state_dump.hpp"
 #include "art/atlas_builder.hpp"
@@ -26,6 +22,7 @@
 #include "platform/curl/http_client.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/sdl/picture_decoder.hpp"
+#include "platform/sdl/png_encoder.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/sdl/text_measurer.hpp"
 #include "save/game_keeper.hpp"
@@ -48,50 +45,44 @@ std::string defaultDataDir() {
     return dir;
 }
 
-bool writeAtlasPng(const engine::SpriteAtlas& atlas, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(atlas.pixels.data()), atlas.width, atlas.height, 32,
-        atlas.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
-}
-
-std::string systemReason(int error) {
-    return std::generic_category().message(error ? error : EIO);
-}
-
-// The write functions return why the file could not be written, empty when it was.
-std::string writeText(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return systemReason(errno);
-    errno = 0;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-    int error = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    return ok ? "" : systemReason(error);
-}
-
-std::string writePng(const std::string& path, const std::function<bool()>& save) {
-    // SDL's message does not say why a file cannot be opened; opening it here first does.
-    std::error_code ec;
-    bool existed = std::filesystem::exists(path, ec);
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) return systemReason(errno);
-    std::fclose(f);
+// Writes a picture encoded in memory (nothing: it could not be made); returns why the file
+// could not be written, empty when it was.
+std::string writePng(const std::string& path,
+                     const std::function<std::optional<std::string>()>& encode) {
     SDL_ClearError();
-    if (save()) return "";
-    std::string why = SDL_GetError();
-    if (!existed) std::filesystem::remove(path, ec);
-    return why.empty() ? "the image could not be made" : why;
+    const auto png = encode();
+    if (!png) {
+        std::string why = SDL_GetError();
+        return why.empty() ? "the image could not be made" : why;
+    }
+    return writeOutputFile(path, *png);
 }
 
 void reportUnwritten(const std::string& path, const std::string& why) {
     std::fprintf(stderr, "blockhouse: cannot write %s: %s\n", path.c_str(), why.c_str());
+}
+
+// Reads and parses the script at path into commands; on a script that cannot be used, reports
+// it in one line and returns the exit code.
+std::optional<int> readScript(const std::string& path, std::vector<ScriptCommand>& commands) {
+    // The command line let only a regular file through; a bound still holds if it grew since.
+    const auto file = engine::safe_file::readFile({}, path, kMaxScriptBytes);
+    using engine::safe_file::ReadStatus;
+    if (file.status == ReadStatus::tooLarge) {
+        usageError(fmt::format("--script: {} is larger than {} bytes", path, kMaxScriptBytes));
+        return kExitUsage;
+    }
+    if (file.status != ReadStatus::ok) {
+        usageError(fmt::format("--script: cannot read {}: {}", path, file.error));
+        return kExitUsage;
+    }
+    auto parsed = parseScript(file.content);
+    if (auto* err = std::get_if<ScriptError>(&parsed)) {
+        std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), err->line, err->message.c_str());
+        return kExitUsage;
+    }
+    commands = std::get<std::vector<ScriptCommand>>(std::move(parsed));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -99,7 +90,9 @@ void reportUnwritten(const std::string& path, const std::string& why) {
 int run(const Options& o) {
     engine::SpriteAtlas atlas = art::buildAtlas();
     if (!o.atlas.empty()) {
-        auto why = writePng(o.atlas, [&] { return writeAtlasPng(atlas, o.atlas); });
+        auto why = writePng(o.atlas, [&] {
+            return platform::encodePng(atlas.pixels.data(), atlas.width, atlas.height);
+        });
         if (why.empty()) return 0;
         reportUnwritten(o.atlas, why);
         return kExitFailed;
@@ -107,19 +100,7 @@ int run(const Options& o) {
 
     std::vector<ScriptCommand> commands;
     if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) {
-            usageError(fmt::format("cannot read {}: {}", o.script, systemReason(errno)));
-            return kExitUsage;
-        }
-        std::stringstream buf;
-        buf << in.rdbuf();
-        auto parsed = parseScript(buf.str());
-        if (auto* err = std::get_if<ScriptError>(&parsed)) {
-            std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), err->line, err->message.c_str());
-            return kExitUsage;
-        }
-        commands = std::get<std::vector<ScriptCommand>>(std::move(parsed));
+        if (auto code = readScript(o.script, commands)) return *code;
     }
 
     engine::Settings settings(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
@@ -189,10 +170,10 @@ int run(const Options& o) {
         if (headless) d["openedUrls"] = headless->openedUrls;
     };
     auto saveDump = [&](const std::string& path) {
-        return writeText(path, dumpText(engine, extend));
+        return writeOutputFile(path, dumpText(engine, extend));
     };
     auto saveShot = [&](const std::string& path) {
-        return writePng(path, [&] { return backend->screenshot(engine.buildDrawList(), path); });
+        return writePng(path, [&] { return backend->screenshot(engine.buildDrawList()); });
     };
     runner.onDump = saveDump;
     runner.onShot = saveShot;

@@ -1,16 +1,19 @@
 #include "app/options.hpp"
 
-#include "ads/load_picture.hpp"
-
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
+
+#include "ads/load_picture.hpp"
+#include "engine/safe_file.hpp"
 
 namespace app {
 
@@ -38,6 +41,20 @@ CLI::Option* addInteger(CLI::App& cli, const std::string& name, const std::strin
         ->type_name("N");
 }
 
+// A script is read whole before the run: a device would never end and a pipe or folder is no
+// file to read, so only a regular file gets through (a FIFO is never opened, so never waited on).
+CLI::Validator regularFile() {
+    return CLI::Validator(
+        [](std::string& path) -> std::string {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0)
+                return fmt::format("cannot read {}: {}", path, engine::safe_file::errnoText(errno));
+            if (!S_ISREG(st.st_mode)) return fmt::format("{} is not a regular file", path);
+            return {};
+        },
+        "FILE");
+}
+
 // At most a little over a year of frames at 60 a second.
 constexpr long long kMaxFrames = std::numeric_limits<std::int32_t>::max();
 
@@ -57,7 +74,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--data-dir", o.dataDir, "folder of the settings file");
     cli.add_option("--platform", o.platform, "platform the game is told it runs on")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
-    cli.add_option("--script", o.script, "run an input script")->check(CLI::ExistingFile);
+    cli.add_option("--script", o.script, "run an input script")->check(regularFile());
     cli.add_option("--dump", o.dump, "write the state as JSON at exit");
     cli.add_option("--screenshot", o.screenshot, "render the last frame to PNG at exit");
     cli.add_option("--atlas", o.atlas, "write the sprite atlas to PNG and exit");

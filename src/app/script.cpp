@@ -84,6 +84,9 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::str
     long lastFrame = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() - (raw.ends_with('\r') ? 1 : 0) > kMaxScriptLineBytes)
+            return ScriptError{
+                lineNo, fmt::format("the line is longer than {} bytes", kMaxScriptLineBytes)};
         std::string line = raw;
         bool isType = false;
         {
@@ -126,9 +129,15 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::str
         }
         if (name == "touch" || name == "joy" || name == "warp") {
             float v;
-            for (const auto& a : cmd.args)
+            for (const auto& a : cmd.args) {
                 if (!parseFloat(a, v))
                     return ScriptError{lineNo, fmt::format("'{}' is not a finite number", a)};
+                if (name != "joy" && std::fabs(v) > kMaxScriptCoordinate)
+                    return ScriptError{lineNo,
+                                       fmt::format("'{}' is beyond the world's reach "
+                                                   "(-{:.0f} to {:.0f})",
+                                                   a, kMaxScriptCoordinate, kMaxScriptCoordinate)};
+            }
         }
         if (name == "network-wait") {
             float v;

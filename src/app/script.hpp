@@ -1,5 +1,6 @@
 #pragma once
 // Automation scripts: one command a line, "FRAME COMMAND ARGS...", '#' starts a comment.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,6 +12,13 @@
 #include "engine/engine.hpp"
 
 namespace app {
+
+// Bounds on what a script may hold, so that no file can make the run take memory without end:
+// its size, one line's (not counting the line break), and how far from the world's centre a
+// touch or warp may aim (the world is 128 units wide; far beyond that nothing is in reach).
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxScriptLineBytes = 4096;
+constexpr float kMaxScriptCoordinate = 1e6f;
 
 struct ScriptCommand {
     int line = 0;

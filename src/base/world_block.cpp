@@ -12,7 +12,7 @@ float depthShade(float y) {
     constexpr int kLitDownTo = -1;        // the soil's last row under the surface
     constexpr float kPerRow = 0.025f;     // light lost per row below it
     constexpr float kDarkest = 0.5f;
-    const int row = static_cast<int>(engine::roundHalfEven(y / kCell));
+    const int row = cellIndex(y);
     if (row >= kLitDownTo) return 1.0f;
     return std::max(kDarkest, 1.0f - static_cast<float>(kLitDownTo - row) * kPerRow);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // What the engine needs from a platform: input, a clock, presenting a frame, sound, URLs.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ class Backend {
     virtual bool openUrl(const std::string& url) = 0;
     // Show or hide the platform's text input (desktop: starts SDL text input).
     virtual void setTextInput(bool on) = 0;
-    // Render the list offscreen and save it as PNG.
-    virtual bool screenshot(const DrawList& list, const std::string& path) = 0;
+    // Render the list offscreen and encode it as a PNG file's bytes; nothing when that cannot be
+    // made. The caller writes the file, so that every output file is written the same safe way.
+    virtual std::optional<std::string> screenshot(const DrawList& list) = 0;
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ void groundShadow::update() {
     const float feet = p.y - kFootBelowCentre;
     const float column = engine::roundHalfEven(p.x / kCell) * kCell;
     // The cell the feet are in, then down from there.
-    const int top = static_cast<int>(engine::roundHalfEven(feet / kCell));
+    const int top = cellIndex(feet);
     for (int k = 0; k <= kReachCells; ++k) {
         const int row = top - k;
         if (!blockAt(scene().physics(), {column, static_cast<float>(row) * kCell})) continue;

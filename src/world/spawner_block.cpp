@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/catalogue.hpp"
+#include "base/grid.hpp"
 #include "base/settings_keys.hpp"
 #include "base/world_block.hpp"
 #include "control/display.hpp"
@@ -48,8 +49,7 @@ void SpawnerBlock::awake() {
 }
 
 engine::GameObject& SpawnerBlock::placeBlock(display& d, int kind, float x, float y) {
-    generated_[{static_cast<int>(engine::roundHalfEven(x / kCell)),
-                static_cast<int>(engine::roundHalfEven(y / kCell))}] = kind;
+    generated_[{cellIndex(x), cellIndex(y)}] = kind;
     return placeWorldBlock(scene(), *d.blocks[static_cast<std::size_t>(kind)], {x, y},
                            d.blocksFolder);
 }

@@ -41,8 +41,7 @@ constexpr std::int64_t kMaxAttempts = 1000000;
 
 Cell cellOf(const engine::GameObject& o) {
     const engine::Vec3 p = o.position();
-    return {static_cast<int>(engine::roundHalfEven(p.x / kCell)),
-            static_cast<int>(engine::roundHalfEven(p.y / kCell))};
+    return {cellIndex(p.x), cellIndex(p.y)};
 }
 
 int kindOf(const engine::GameObject& o) {

@@ -2,12 +2,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include "app/script.hpp"
 #include "platform/local_http_server.hpp"
+#include "support/file_bytes.hpp"
 #include "support/game_harness.hpp"
 #include "support/picture_bytes.hpp"
 
@@ -47,8 +51,9 @@ RunResult runBinary(const std::string& args, const TempDir& dir, const std::stri
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(errFile), readText(outFile)};
 }
 
-RunResult runGame(const std::string& args, const TempDir& dir) {
-    return runBinary("--headless --data-dir " + (dir.path() / "data").string() + " " + args, dir);
+RunResult runGame(const std::string& args, const TempDir& dir, const std::string& env = "") {
+    return runBinary("--headless --data-dir " + (dir.path() / "data").string() + " " + args, dir,
+                     env);
 }
 
 // The UTF-8 byte-order mark some editors start a file with.
@@ -174,6 +179,12 @@ TEST(App, MalformedScriptLinesStopTheRunBeforeItStarts) {
         {"0 quit\n1 joy -infinity 0\n", 2},
         {"1 warp NaN 0\n", 1},
         {"1 warp 1e39 0\n", 1},
+        // Points a touch or warp may aim at lie within a million units of the centre.
+        {"1 warp 1e38 -1e38\n", 1},
+        {"0 quit\n1 warp 0 -1000001\n", 2},
+        {"1 touch 1000001 0\n", 1},
+        // A line holds at most 4096 bytes.
+        {"0 quit\n1 type " + std::string(4090, 'a') + "\n", 2},
         // A byte-order mark is skipped only where an editor puts it: at the very start.
         {"0 quit\n" + kByteOrderMark + "1 quit\n", 2},
     };
@@ -404,6 +415,32 @@ TEST(Script, ParsesCommandsAndComments) {
     EXPECT_EQ((*cmds)[2].rest, "hello # world");  // typed text keeps its '#'
 }
 
+TEST(Script, LinesAndCoordinatesAreBoundedAtTheirLimitsExactly) {
+    struct Case {
+        std::string line;
+        bool accepted;
+    };
+    // "1 type " is seven bytes; the rest of the line makes it up to the length named.
+    auto typeLine = [](std::size_t length) { return "1 type " + std::string(length - 7, 'a'); };
+    const Case cases[] = {
+        {typeLine(4096) + "\n", true},
+        {typeLine(4096) + "\r\n", true},  // the line break is not the line's
+        {typeLine(4096), true},           // the last line, without a break
+        {typeLine(4097) + "\n", false},
+        {typeLine(4097), false},
+        {"1 warp 1000000 -1000000\n", true},
+        {"1 touch -1000000 1000000\n", true},
+        {"1 warp 1000000.1 0\n", false},
+        {"1 touch 0 -1e7\n", false},
+        {"1 joy 2 -2\n", true},  // axes are no coordinates
+    };
+    for (const auto& c : cases) {
+        auto parsed = app::parseScript(c.line);
+        EXPECT_EQ(std::holds_alternative<std::vector<app::ScriptCommand>>(parsed), c.accepted)
+            << c.line.substr(0, 40) << " (" << c.line.size() << " bytes)";
+    }
+}
+
 TEST(App, AByteOrderMarkAtTheStartOfAScriptIsSkipped) {
     TempDir dir;
     auto mid = dir.path() / "mid.json";
@@ -471,6 +508,196 @@ TEST(App, AnOutputThatCannotBeWrittenExitsOneNamingTheFileAndWhy) {
         EXPECT_TRUE(oneLine(r.err)) << c.args << " -> " << r.err;
         EXPECT_NE(r.err.find(c.path), std::string::npos) << c.args << " -> " << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.args << " -> " << r.err;
+    }
+}
+
+// The names in a folder, to see that a run left nothing of its own behind.
+std::set<std::string> namesIn(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// Each way a run writes a file: the arguments that have it written to file (a script that
+// writes it goes into dir).
+struct Output {
+    const char* what;
+    bool png;  // else a JSON dump
+    std::function<std::string(const std::string& file, const TempDir& dir)> args;
+};
+
+std::vector<Output> everyOutput() {
+    auto script = [](const char* command) {
+        return [command](const std::string& file, const TempDir& dir) {
+            return "--frames 4 --script " +
+                   writeFile(dir, "s.txt", "2 " + std::string(command) + " " + file + "\n");
+        };
+    };
+    return {
+        {"--screenshot", true,
+         [](const std::string& file, const TempDir&) { return "--frames 2 --screenshot " + file; }},
+        {"--atlas", true,
+         [](const std::string& file, const TempDir&) { return "--atlas " + file; }},
+        {"--dump", false,
+         [](const std::string& file, const TempDir&) { return "--frames 2 --dump " + file; }},
+        {"script dump", false, script("dump")},
+        {"script shot", true, script("shot")},
+    };
+}
+
+// The names in a folder but for the run's own bookkeeping: its output streams, its data folder.
+std::set<std::string> namesBesideTheRun(const std::filesystem::path& dir) {
+    auto names = namesIn(dir);
+    for (const char* own : {"stdout.txt", "stderr.txt", "data"}) names.erase(own);
+    return names;
+}
+
+TEST(App, AnOutputThatCannotBeWrittenLeavesNothingAndWhatWasThere) {
+    const std::string before = "what was there before\n";
+    struct Target {
+        const char* what;
+        std::string (*prepare)(const TempDir& dir, const std::string& before);
+        const char* reason;
+        // A limit on the size of any file the run writes stands in for a full disk; the
+        // signal it raises is ignored, so that the write fails instead.
+        const char* env;
+    };
+    const Target targets[] = {
+        {"a device with no room",
+         [](const TempDir&, const std::string&) -> std::string { return "/dev/full"; },
+         "No space left on device", ""},
+        {"a name under a plain file",
+         [](const TempDir& dir, const std::string& before) {
+             testing_support::writeRaw(dir.path() / "plain", before);
+             return (dir.path() / "plain" / "out").string();
+         },
+         "Not a directory", ""},
+        {"a file on a full disk",
+         [](const TempDir& dir, const std::string& before) {
+             testing_support::writeRaw(dir.path() / "old", before);
+             return (dir.path() / "old").string();
+         },
+         "File too large", "trap '' XFSZ; ulimit -f 1;"},
+    };
+    for (const auto& output : everyOutput()) {
+        for (const auto& target : targets) {
+            SCOPED_TRACE(std::string(output.what) + " to " + target.what);
+            TempDir dir;
+            const std::string file = target.prepare(dir, before);
+            const std::string args = output.args(file, dir);
+            const auto names = namesIn(dir.path());
+            const auto devices = namesIn("/dev");
+            RunResult r = runGame(args, dir, target.env);
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_TRUE(oneLine(r.err)) << r.err;
+            EXPECT_NE(r.err.find("cannot write " + file + ": "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(target.reason), std::string::npos) << r.err;
+            // Nothing new beside the file (no temporary, no cut-off file), nor in /dev.
+            EXPECT_EQ(namesBesideTheRun(dir.path()), names);
+            EXPECT_EQ(namesIn("/dev"), devices);
+            for (const char* kept : {"plain", "old"}) {
+                if (!names.contains(kept)) continue;
+                EXPECT_EQ(testing_support::readAll(dir.path() / kept), before) << kept;
+            }
+        }
+    }
+}
+
+// A whole PNG ends with its IEND chunk; a whole dump parses.
+bool wholeOutput(const std::string& bytes, bool png) {
+    if (png) return bytes.starts_with("\x89PNG") && bytes.ends_with("IEND\xae\x42\x60\x82");
+    return nlohmann::json::accept(bytes);
+}
+
+TEST(App, AnOutputReplacesAnOlderLongerFileWholeAndWritesThroughALink) {
+    // Longer than any output, so that what is left of it would show.
+    const std::string older(4 << 20, 'x');
+    for (const auto& output : everyOutput()) {
+        for (bool throughLink : {false, true}) {
+            SCOPED_TRACE(std::string(output.what) + (throughLink ? " through a link" : ""));
+            TempDir dir;
+            const auto real = dir.path() / "real";
+            testing_support::writeRaw(real, older);
+            auto file = real;
+            if (throughLink) {
+                file = dir.path() / "link";
+                std::filesystem::create_symlink(real, file);
+            }
+            RunResult r = runGame(output.args(file.string(), dir), dir);
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_TRUE(wholeOutput(testing_support::readAll(real), output.png));
+            // The link stays a link, to the file now holding the output.
+            EXPECT_EQ(std::filesystem::is_symlink(file), throughLink);
+        }
+    }
+}
+
+TEST(App, ADumpToStandardOutputGoesWhereverThatLeads) {
+    TempDir dir;
+    const auto devices = namesIn("/dev");
+    // Into a file (the test's runs send their output to one).
+    RunResult toFile = runGame("--frames 2 --dump /dev/stdout", dir);
+    ASSERT_EQ(toFile.code, 0) << toFile.err;
+    ASSERT_TRUE(nlohmann::json::accept(toFile.out));
+    EXPECT_EQ(nlohmann::json::parse(toFile.out)["frame"], 2);
+    // Into a pipe.
+    const auto piped = dir.path() / "piped.json", status = dir.path() / "status";
+    const std::string cmd = "{ timeout 60 " + std::string(BLOCKHOUSE_BINARY) +
+                            " --headless --data-dir " + (dir.path() / "data").string() +
+                            " --frames 3 --dump /dev/stdout; echo $? >" + status.string() +
+                            "; } | cat >" + piped.string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(readText(status), "0\n");
+    const std::string text = readText(piped);
+    ASSERT_TRUE(nlohmann::json::accept(text));
+    EXPECT_EQ(nlohmann::json::parse(text)["frame"], 3);
+    EXPECT_EQ(namesIn("/dev"), devices);  // no file of the run's own beside /dev/stdout
+}
+
+TEST(App, AScriptThatIsNoPlainFileOrTooLargeIsRefusedBeforeTheRun) {
+    TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = dir.path() / "folder";
+    std::filesystem::create_directory(folder);
+    // A script one byte over 16 MB, every line of it a good one (comments).
+    const auto large = dir.path() / "large.txt";
+    {
+        const std::string comment = "#" + std::string(1022, '-') + "\n";  // 1 KB a line
+        std::ofstream out(large, std::ios::binary);
+        for (int i = 0; i < 16 * 1024; ++i) out << comment;
+        out << "\n";
+    }
+    // Each run is bounded by runBinary's timeout: a run that waits on the pipe, or reads the
+    // device for ever, fails instead of holding up the suite.
+    for (const std::string& script :
+         {std::string("/dev/zero"), fifo.string(), folder.string(), large.string()}) {
+        SCOPED_TRACE(script);
+        auto dump = dir.path() / "never.json";
+        RunResult r = runGame("--frames 5 --script " + script + " --dump " + dump.string(), dir);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(oneLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find(script), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("run with --help"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dump)) << "the run must not start";
+    }
+}
+
+TEST(App, TheCharacterWarpedFarOutRunsOn) {
+    // Far beyond the world, up to the bound a script may reach: cells, shadow and camera
+    // worked out there with no overflow (the sanitizer build stops at any).
+    for (const char* at : {"5000 -5000", "-1000000 1000000", "1000000 -1000000"}) {
+        SCOPED_TRACE(at);
+        TempDir dir;
+        auto dump = dir.path() / "d.json";
+        auto script = writeFile(dir, "s.txt", "2 warp " + std::string(at) + "\n");
+        RunResult r = runGame(
+            "--scene Staza1 --seed 2 --frames 8 --script " + script + " --dump " + dump.string(),
+            dir);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+        EXPECT_EQ(readJson(dump)["frame"], 8);
     }
 }
 

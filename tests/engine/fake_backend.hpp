@@ -47,7 +47,7 @@ class FakeBackend : public engine::Backend {
         return urlResult;
     }
     void setTextInput(bool on) override { textInput.push_back(on); }
-    bool screenshot(const engine::DrawList&, const std::string&) override { return false; }
+    std::optional<std::string> screenshot(const engine::DrawList&) override { return std::nullopt; }
 };
 
 }  // namespace enginetest

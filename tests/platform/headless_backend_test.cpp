@@ -2,11 +2,9 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "platform/sdl/sdl_handles.hpp"
+#include "support/picture_bytes.hpp"
 #include "test_atlas.hpp"
 
 namespace {
@@ -49,7 +47,7 @@ TEST(HeadlessBackend, RecordsOpenedUrls) {
               (std::vector<std::string>{"https://example.org/a", "market://details?id=x"}));
 }
 
-TEST(HeadlessBackend, ScreenshotWritesThePng) {
+TEST(HeadlessBackend, ScreenshotIsAPngOfTheList) {
     const engine::SpriteAtlas atlas = testing_atlas::makeAtlas();
     platform::HeadlessBackend backend(atlas, 60);
     engine::DrawList list;
@@ -60,15 +58,14 @@ TEST(HeadlessBackend, ScreenshotWritesThePng) {
     d.rect = {0, 0, 640, 720};
     list.cmds.push_back(d);
     backend.present(list);  // draws nothing, must not fail
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("headless_shot_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(backend.screenshot(list, path.string()));
-    platform::SurfacePtr loaded(IMG_Load(path.string().c_str()));
-    std::filesystem::remove(path);
+    const auto png = backend.screenshot(list);
+    ASSERT_TRUE(png);
+    platform::SurfacePtr loaded(testing_support::loadPicture(*png));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->w, 1280);
     EXPECT_EQ(loaded->h, 720);
-    EXPECT_FALSE(backend.screenshot(list, "/nonexistent-dir/shot.png"));
+    list.width = 0;  // no image to paint
+    EXPECT_FALSE(backend.screenshot(list));
 }
 
 }  // namespace

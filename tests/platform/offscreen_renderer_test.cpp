@@ -1,16 +1,15 @@
 // The software renderer paints draw lists the way the window does; these pin its pixels.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "platform/sdl/offscreen.hpp"
 #include "platform/sdl/painter.hpp"
+#include "support/picture_bytes.hpp"
 #include "test_atlas.hpp"
 
 namespace {
@@ -477,15 +476,13 @@ TEST_F(OffscreenTest, TheSameListGivesTheSamePixels) {
                 << x << "," << y;
 }
 
-TEST_F(OffscreenTest, SavesAReadablePng) {
+TEST_F(OffscreenTest, EncodesAReadablePng) {
     DrawList l = list(64, 32, Color::rgba8(0, 0, 255));
     l.cmds.push_back(sprite("red", {0, 0, 8, 8}));
     ASSERT_TRUE(out.render(l));
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("platform_test_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(out.savePng(path.string()));
-    platform::SurfacePtr loaded(IMG_Load(path.string().c_str()));
-    std::filesystem::remove(path);
+    const auto png = out.encodePng();
+    ASSERT_TRUE(png);
+    platform::SurfacePtr loaded(testing_support::loadPicture(*png));
     ASSERT_TRUE(loaded) << IMG_GetError();
     EXPECT_EQ(loaded->w, 64);
     EXPECT_EQ(loaded->h, 32);
@@ -499,8 +496,8 @@ TEST_F(OffscreenTest, SavesAReadablePng) {
     EXPECT_EQ(at(40, 20), kBlue);
 }
 
-TEST_F(OffscreenTest, SavingBeforeRenderingFails) {
-    EXPECT_FALSE(out.savePng((std::filesystem::temp_directory_path() / "never.png").string()));
+TEST_F(OffscreenTest, EncodingBeforeRenderingFails) {
+    EXPECT_FALSE(out.encodePng());
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
+#include "support/picture_bytes.hpp"
 #include "test_atlas.hpp"
 
 namespace {
@@ -292,11 +291,9 @@ TEST_F(SdlBackendTest, ScreenshotRendersOffscreen) {
     engine::DrawList list;
     list.width = 320;
     list.height = 200;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("sdl_shot_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(backend->screenshot(list, path.string()));
-    platform::SurfacePtr loaded(IMG_Load(path.string().c_str()));
-    std::filesystem::remove(path);
+    const auto png = backend->screenshot(list);
+    ASSERT_TRUE(png);
+    platform::SurfacePtr loaded(testing_support::loadPicture(*png));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->w, 320);
 }

@@ -25,6 +25,12 @@ inline std::string pngBytes(int w, int h, std::uint32_t argb) {
     return out;
 }
 
+// The picture in a file's bytes, for the caller to free; null when SDL cannot read it.
+inline SDL_Surface* loadPicture(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw ? IMG_Load_RW(rw, 1) : nullptr;
+}
+
 // The opening of a PNG declaring w x h, followed by filler instead of pixels.
 inline std::string pngHeaderOnly(std::uint32_t w, std::uint32_t h) {
     std::string b("\x89PNG\r\n\x1a\n", 8);

@@ -22,9 +22,10 @@ bool HeadlessBackend::openUrl(const std::string& url) {
     return true;
 }
 
-bool HeadlessBackend::screenshot(const engine::DrawList& list, const std::string& path) {
+std::optional<std::string> HeadlessBackend::screenshot(const engine::DrawList& list) {
     if (!offscreen_) offscreen_ = std::make_unique<OffscreenRenderer>(atlas_);
-    return offscreen_->render(list) && offscreen_->savePng(path);
+    if (!offscreen_->render(list)) return std::nullopt;
+    return offscreen_->encodePng();
 }
 
 }  // namespace platform

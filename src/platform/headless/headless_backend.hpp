@@ -2,6 +2,7 @@
 // A backend without window, sound or clock: fixed frame time, input injected by the caller,
 // pictures only on request through the software renderer.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ class HeadlessBackend : public engine::Backend {
     void playAudio(const std::vector<engine::AudioCommand>&) override {}
     bool openUrl(const std::string& url) override;
     void setTextInput(bool) override {}
-    bool screenshot(const engine::DrawList& list, const std::string& path) override;
+    std::optional<std::string> screenshot(const engine::DrawList& list) override;
 
     // Every address the game asked to open, in order.
     std::vector<std::string> openedUrls;

@@ -1,6 +1,6 @@
 #include "platform/sdl/offscreen.hpp"
 
-#include <SDL_image.h>
+#include "platform/sdl/png_encoder.hpp"
 
 namespace platform {
 
@@ -41,8 +41,12 @@ std::uint32_t OffscreenRenderer::pixel(int x, int y) const {
     return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
-bool OffscreenRenderer::savePng(const std::string& path) const {
-    return surface_ && IMG_SavePNG(surface_.get(), path.c_str()) == 0;
+std::optional<std::string> OffscreenRenderer::encodePng() const {
+    if (!surface_) {
+        SDL_SetError("nothing rendered yet");
+        return std::nullopt;
+    }
+    return platform::encodePng(surface_.get());
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // Screenshots, headless runs and the pixel tests use it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/draw_list.hpp"
@@ -26,7 +27,8 @@ class OffscreenRenderer {
     int height() const { return surface_ ? surface_->h : 0; }
     // 0xAARRGGBB of the last render; 0 outside the image.
     std::uint32_t pixel(int x, int y) const;
-    bool savePng(const std::string& path) const;
+    // The last render as a PNG file's bytes; nothing before the first render.
+    std::optional<std::string> encodePng() const;
     // Null before the first successful render.
     const Painter* painter() const { return painter_.get(); }
 

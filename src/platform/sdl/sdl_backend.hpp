@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ class SdlBackend : public engine::Backend {
     void playAudio(const std::vector<engine::AudioCommand>& commands) override;
     bool openUrl(const std::string& url) override;
     void setTextInput(bool on) override;
-    bool screenshot(const engine::DrawList& list, const std::string& path) override;
+    std::optional<std::string> screenshot(const engine::DrawList& list) override;
 
     // Frames per second to pace to; 0 or less: 60 (see frame_pacing.hpp).
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
