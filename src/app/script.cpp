@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string_view>
 
@@ -42,10 +44,18 @@ constexpr CommandSpec kCommands[] = {
     {"hold", 2, "hold NAME on|off"},
 };
 
-// Finite numbers only: from_chars also reads "nan" and "inf".
+// Finite decimal numbers only, the whole word: "nan", "inf", hexadecimal and anything the C
+// locale would read otherwise are refused. (Not every standard library the game is built with
+// has from_chars for floating point.)
 bool parseFloat(const std::string& s, float& out) {
-    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(out);
+    if (s.empty() || s[0] == '+' || s.find_first_not_of("0123456789+-.eE") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const float v = std::strtof(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
 bool parseLong(const std::string& s, long& out) {

@@ -2,12 +2,22 @@
 // Timed routines as C++20 coroutines. Started with Component::startRoutine, a routine runs at
 // once up to its first wait; the scene's scheduler resumes it on the main loop. Routines belong
 // to a component and end with it or its object.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include <experimental/coroutine>  // the browser build's library has them here still
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace engine {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 enum class WaitKind { None, Scaled, Realtime, NextFrame };
 
@@ -19,15 +29,15 @@ class Routine {
         std::uint64_t firstFrame = 0;  // a wait never ends in the frame it began
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
         // The scheduler runs the first segment once the routine is registered.
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -216,9 +216,10 @@ Blueprint parse(const Drawing& drawing) {
         }
     }
     // The drawings run top row first; builders go column by column, bottom up.
-    std::ranges::sort(blueprint.cells, {}, [](const BlueprintCell& cell) {
-        return std::tuple{cell.column, cell.row};
-    });
+    std::sort(blueprint.cells.begin(), blueprint.cells.end(),
+              [](const BlueprintCell& a, const BlueprintCell& b) {
+                  return std::tuple{a.column, a.row} < std::tuple{b.column, b.row};
+              });
     return blueprint;
 }
 

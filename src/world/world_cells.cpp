@@ -258,11 +258,13 @@ nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner) {
                     chests.push_back({cell.first, cell.second, slots});
                 }
             }
-            auto crop = [&](bool ripe, double left) {
+            // A structured binding cannot be captured by every compiler the game is built with.
+            const auto at = cell;
+            auto crop = [&crops, at](bool ripe, double left) {
                 if (ripe)
-                    crops.push_back({cell.first, cell.second, kRipe});
+                    crops.push_back({at.first, at.second, kRipe});
                 else if (left >= 0)
-                    crops.push_back({cell.first, cell.second, left});
+                    crops.push_back({at.first, at.second, left});
             };
             if (const carrot* k = o->getComponent<carrot>()) crop(k->grow, k->secondsLeft());
             if (const psenica* p = o->getComponent<psenica>()) crop(p->grow, p->secondsLeft());
