@@ -23,6 +23,11 @@ struct Picture {
 
 // The largest side a picture may have; a header declaring more is refused before decoding.
 inline constexpr int kMaxPictureSide = 2048;
+// The most scans a JPEG may hold. A baseline file has 1 (3 when its colours are stored one by
+// one) and a progressive one about 10 from common encoders, a few dozen at most; the decoder walks
+// every block of the picture again for each scan, so thousands of tiny scans would keep it busy
+// for minutes.
+inline constexpr int kMaxJpegScans = 64;
 
 enum class PictureFormat { Png, Jpeg, Gif, Bmp };
 
@@ -41,8 +46,26 @@ bool pictureComplete(std::string_view bytes, PictureFormat format);
 // Lower-case name of the format, as image loaders name them ("png", "jpg", "gif", "bmp").
 std::string_view formatName(PictureFormat f);
 
-// Turns a downloaded file into pixels: the platform's decoder. A decoder checks the header with
-// readPictureHeader first and refuses sides over kMaxPictureSide before it allocates.
+// The header of a file that may be handed to a decoder; nothing, with why in error, otherwise.
+// Everything is read without decoding, so that no file can make a decoder allocate more than
+// its sides promise or work for long: the header must read, no side may exceed kMaxPictureSide,
+// the file must be whole (pictureComplete), and its structure must walk to its end:
+// - PNG: chunks, each inside the file, from IHDR to IEND, with image data;
+// - JPEG: segments and the scan data between them up to the end marker, one frame of 1 (grey)
+//   or 3 (colour) components (a progressive decoder holds every coefficient, 2 bytes a pixel for
+//   each), at most kMaxJpegScans scans;
+// - GIF: colour tables, extensions and images up to the trailer, at least one image, every image
+//   within the side limit and on the logical screen (a decoder sizes its buffer by the image);
+// - BMP: a known depth and compression, and uncompressed pixel rows that fit in the file.
+std::optional<PictureHeader> checkPicture(std::string_view bytes, std::string& error);
+
+// The chunks of a checked PNG that drawing it needs (IHDR, PLTE, tRNS, IDAT, IEND), in their
+// order. Compressed text and colour profiles may each inflate to megabytes that a decoder keeps
+// until it is done, so they never reach it.
+std::string pngEssentials(std::string_view png);
+
+// Turns a downloaded file into pixels: the platform's decoder. A decoder runs checkPicture first
+// and hands nothing it refuses to the library that decodes.
 class PictureDecoder {
   public:
     virtual ~PictureDecoder() = default;

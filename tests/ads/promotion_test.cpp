@@ -286,6 +286,13 @@ std::string pictureServed(LocalHttpServer& s, Reply picture) {
     return withPicture(s, s.url("/one.png"));
 }
 
+// A progressive 2048x2048 of 10,000 scans (160 KB of them): seconds of decoding here, minutes on
+// a phone, if let through.
+std::string hostileJpeg() {
+    return testing_support::withExtraScans(
+        testing_support::progressiveJpegBytes(2048, 2048, 0xFFC86432u), 9995);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Promotion, PromotionHidden,
     ::testing::Values(
@@ -354,6 +361,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](LocalHttpServer& s) {
                        return pictureServed(
                            s, Reply::text(200, testing_support::pngHeaderOnly(30000, 30000)));
+                   }},
+        HiddenCase{
+            "picture_jpeg_of_10000_scans", "more than 64 scans",
+            [](LocalHttpServer& s) { return pictureServed(s, Reply::text(200, hostileJpeg())); }},
+        HiddenCase{"picture_gif_image_of_4_gigabytes", "65535x65535",
+                   [](LocalHttpServer& s) {
+                       return pictureServed(s,
+                                            Reply::text(200, testing_support::fourGigabyteGif()));
                    }},
         HiddenCase{"picture_over_4_megabytes", "larger than",
                    [](LocalHttpServer& s) {

@@ -1,7 +1,8 @@
 #pragma once
-// Decodes downloaded pictures with SDL2_image, from memory. The header is read first and a side
-// over the engine's limit is refused before the decoder allocates anything; what the decoder
-// makes must match what the header declared.
+// Decodes downloaded pictures with SDL2_image, from memory. engine::checkPicture runs first and
+// nothing it refuses reaches the library; a PNG is handed over with only the chunks drawing it
+// needs. What the library makes must match what the header declared, and it goes straight into
+// the picture's pixels (the decoded surface and the picture are the only full-size buffers).
 #include "engine/picture.hpp"
 
 namespace platform {
