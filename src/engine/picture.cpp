@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 namespace engine {
 
@@ -306,6 +308,22 @@ std::string_view formatName(PictureFormat f) {
         case PictureFormat::Bmp: return "bmp";
     }
     return "";
+}
+
+std::optional<Picture> decodeCaught(const PictureDecoder& decoder, std::string_view bytes,
+                                    std::string& error) {
+    std::optional<Picture> picture;
+    try {
+        picture = decoder.decode(bytes, error);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory while decoding the picture";
+        picture.reset();
+    } catch (const std::exception& e) {
+        error = e.what();
+        picture.reset();
+    }
+    if (!picture && error.empty()) error = "the picture could not be decoded";
+    return picture;
 }
 
 PictureId Pictures::add(Picture picture, std::uint64_t sceneGeneration) {

@@ -3,6 +3,7 @@
 // The engine keeps their pixels; a backend turns them into textures of its renderer when they are
 // drawn. Each picture belongs to the scene that made it and goes when that scene is left.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -65,13 +66,47 @@ std::optional<PictureHeader> checkPicture(std::string_view bytes, std::string& e
 std::string pngEssentials(std::string_view png);
 
 // Turns a downloaded file into pixels: the platform's decoder. A decoder runs checkPicture first
-// and hands nothing it refuses to the library that decodes.
+// and hands nothing it refuses to the library that decodes. It is called on the engine's worker
+// thread, alongside the main loop, so it touches nothing but the bytes it is given.
 class PictureDecoder {
   public:
     virtual ~PictureDecoder() = default;
     // Nothing, with why in error, for anything that is not a whole picture within the limits.
     virtual std::optional<Picture> decode(std::string_view bytes, std::string& error) const = 0;
+    // Called on the worker's thread after each decode there: lets go of what the decoding
+    // library keeps for the thread, which would otherwise outlive it.
+    virtual void threadDone() const {}
 };
+
+// Names one decode the engine was asked for. 0 never names one.
+using DecodeId = std::uint64_t;
+
+enum class DecodeState { Pending, Done, Failed };
+
+struct PictureDecode {
+    DecodeState state = DecodeState::Pending;
+    PictureId picture = 0;  // once done: a picture of the scene that asked
+    std::string error;      // once failed: why
+    bool done() const { return state != DecodeState::Pending; }
+    bool ok() const { return state == DecodeState::Done; }
+};
+
+// How the engine runs decodes.
+struct DecodeOptions {
+    // On the engine's worker thread, so that no file keeps a frame waiting. Off, a decode runs
+    // inside the call that asks for it, for a platform without threads; checkPicture's limits
+    // bound how long it takes there.
+    bool onWorker = true;
+    // Wall time from the ask within which a decode on the worker must finish.
+    double budgetSeconds = 2.0;
+    // Seconds of wall time, read on the main loop; a steady clock when empty.
+    std::function<double()> clock;
+};
+
+// What the decoder makes of the bytes, with anything it throws taken as a refusal: a picture that
+// cannot be made never ends the game.
+std::optional<Picture> decodeCaught(const PictureDecoder& decoder, std::string_view bytes,
+                                    std::string& error);
 
 // The pictures of the running game, each held for one scene.
 class Pictures {

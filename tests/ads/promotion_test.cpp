@@ -441,6 +441,35 @@ INSTANTIATE_TEST_SUITE_P(
                                Reply::drip(testing_support::pngBytes(8, 8, ~0u), 1000ms)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PromotionPanel, AHostilePictureLeavesTheMenuRunning) {
+    struct Case {
+        const char* name;
+        std::string picture;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"jpeg of 10000 scans", hostileJpeg(), "scans"},
+        {"gif image of 4 GB", testing_support::fourGigabyteGif(), "65535x65535"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server;
+        ASSERT_TRUE(server.listening());
+        Menu m(pictureServed(server, Reply::text(200, c.picture)));
+        const auto before = m.h.engine().time.frameCount;
+        ASSERT_TRUE(m.settle());
+        EXPECT_NE(m.loader->failure.find(c.why), std::string::npos) << m.loader->failure;
+        EXPECT_GT(m.h.engine().time.frameCount, before);
+        // The menu goes on, the panel hidden and nothing of the picture kept.
+        m.h.frames(60);
+        EXPECT_GE(m.h.engine().time.frameCount, before + 60);
+        m.expectHidden();
+        EXPECT_EQ(m.h.engine().decodesHeld(), 0u);
+        EXPECT_EQ(m.h.engine().decodesOnWorker(), 0u);
+        EXPECT_EQ(m.h.engine().pictures().size(), 0u);
+    }
+}
+
 TEST(PromotionPanel, IosReadsItsOwnAddressAndEveryOtherPlatformTheAndroidOne) {
     for (const char* platformName : {"android", "ios", "desktop"}) {
         LocalHttpServer server;

@@ -9,6 +9,16 @@
 
 namespace platform {
 
+SdlPictureDecoder::SdlPictureDecoder() {
+    // The loaders start their libraries on first use and note it in a shared flag; doing it here,
+    // on the main thread, leaves the worker nothing to start.
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+}
+
+void SdlPictureDecoder::threadDone() const {
+    SDL_TLSCleanup();
+}
+
 std::optional<engine::Picture> SdlPictureDecoder::decode(std::string_view bytes,
                                                          std::string& error) const {
     const auto header = engine::checkPicture(bytes, error);
