@@ -117,13 +117,18 @@ engine::Routine loadPicture::loadSpriteImageFromUrl(std::string URL) {
     while (fetch_.result() && !fetch_.result()->done()) co_await nextFrame();
     const engine::HttpResult* r = arrived("promotion picture");
     if (!r) co_return;
-    std::string why;
-    engine::PictureId picture = engine().makePicture(r->body, why);
+    // Decoded away from the frame loop: the menu runs on whatever the server sent.
+    decoding_.start(engine(), r->body);
     fetch_.reset();
-    if (!picture) {
-        fail("promotion picture: " + why);
+    while (decoding_.result() && !decoding_.result()->done()) co_await nextFrame();
+    const engine::PictureDecode* decoded = decoding_.result();
+    if (!decoded || !decoded->ok()) {
+        fail("promotion picture: " + (decoded ? decoded->error : std::string("decode gone")));
+        decoding_.reset();
         co_return;
     }
+    const engine::PictureId picture = decoded->picture;
+    decoding_.reset();
     engine::GameObject* shown = imageToDisplay;
     auto* img = shown ? shown->getComponent<engine::Image>() : nullptr;
     if (!img) {

@@ -1,8 +1,8 @@
 #pragma once
 // The promotion panel of the menu: fetches a short text naming two promoted games (a store link
 // and a picture address each), downloads the picture of the first, or of the second when the
-// first is this game itself, and only then shows the panel. Anything that goes wrong leaves the
-// panel hidden.
+// first is this game itself, decodes it off the frame loop, and only then shows the panel.
+// Anything that goes wrong leaves the panel hidden.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +70,7 @@ class loadPicture : public engine::GameBehaviour<loadPicture> {
     // The store link a tap opens.
     const std::string& chosenLink() const;
     engine::Fetch fetch_;
+    engine::Decoding decoding_;
 };
 
 }  // namespace game

@@ -151,7 +151,8 @@ int run(const Options& o) {
     runner.setHandler("ads-loaded",
                       [&](const ScriptCommand& c) { ads->forceLoaded(c.args[0] == "on"); });
     // Headless frames run flat out and never wait for the network; for a while after this, a
-    // frame does not start while a request is on its way (so that a screenshot shows what came).
+    // frame does not start while a request is on its way or what came is being decoded (so that
+    // a screenshot shows it).
     using Clock = std::chrono::steady_clock;
     Clock::time_point networkWaitUntil{};
     runner.setHandler("network-wait", [&](const ScriptCommand& c) {
@@ -191,8 +192,10 @@ int run(const Options& o) {
         if (runner.quitRequested()) break;
         // The game may set the target at any scene load; the headless clock keeps its --fps.
         if (window) window->setTargetFrameRate(engine.platform.targetFrameRate);
-        while (engine.http().pendingCount() > 0 && Clock::now() < networkWaitUntil) {
+        while ((engine.http().pendingCount() > 0 || engine.decodesPending() > 0) &&
+               Clock::now() < networkWaitUntil) {
             engine.http().poll();
+            engine.pollDecodes();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         if (!engine.frame()) break;

@@ -1,6 +1,9 @@
 #include "engine/engine.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/animator.hpp"
@@ -17,6 +20,7 @@ constexpr double kStepSlack = 1e-7;
 
 Engine::Engine(Backend& backend, const SpriteAtlas& atlas, Settings& s)
     : settings(s), backend_(backend), atlas_(atlas), http_(std::make_shared<NullHttpClient>()) {
+    setPictureDecoder(nullptr);
     for (const SpriteRegion& r : atlas_.sprites) {
         float ppu = pixelsPerUnitOf(r);
         largestSprite_ = std::max(largestSprite_, static_cast<float>(std::max(r.w, r.h)) / ppu);
@@ -27,6 +31,8 @@ Engine::~Engine() {
     scene_.reset();
     overlay_.reset();
     for (RequestId id : requests_) http_->cancel(id);
+    // Waits for a decode under way: the worker's thread never outlives the engine.
+    worker_.reset();
 }
 
 void Engine::setHttpClient(std::shared_ptr<HttpClient> client) {
@@ -53,22 +59,92 @@ void Engine::forget(RequestId id) {
     http_->cancel(id);
 }
 
-void Engine::setPictureDecoder(std::shared_ptr<PictureDecoder> decoder) {
+void Engine::setPictureDecoder(std::shared_ptr<const PictureDecoder> decoder,
+                               DecodeOptions options) {
     decoder_ = std::move(decoder);
+    decodeOptions_ = std::move(options);
+    if (!decodeOptions_.clock)
+        decodeOptions_.clock = [] {
+            return std::chrono::duration<double>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
 }
 
 void Engine::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
     textFitter_.setMeasurer(std::move(measurer));
 }
 
-PictureId Engine::makePicture(std::string_view bytes, std::string& error) {
+DecodeId Engine::decodePicture(std::string bytes) {
+    HeldDecode d;
+    d.id = nextDecode_++;
     if (!decoder_) {
-        error = "no picture decoder";
-        return 0;
+        d.result.state = DecodeState::Failed;
+        d.result.error = "no picture decoder";
+    } else if (!decodeOptions_.onWorker) {
+        auto picture = decodeCaught(*decoder_, bytes, d.result.error);
+        if (picture) {
+            d.result.state = DecodeState::Done;
+            d.result.picture = pictures_.add(std::move(*picture), sceneGeneration_);
+        } else {
+            d.result.state = DecodeState::Failed;
+        }
+    } else {
+        d.askedAt = decodeOptions_.clock();
+        if (!worker_) worker_ = std::make_unique<PictureWorker>();
+        worker_->submit(d.id, decoder_, std::move(bytes));
     }
-    auto picture = decoder_->decode(bytes, error);
-    if (!picture) return 0;
-    return pictures_.add(std::move(*picture), sceneGeneration_);
+    decodes_.push_back(std::move(d));
+    return decodes_.back().id;
+}
+
+const PictureDecode* Engine::decoded(DecodeId id) const {
+    for (const HeldDecode& d : decodes_)
+        if (d.id == id) return &d.result;
+    return nullptr;
+}
+
+void Engine::forgetDecode(DecodeId id) {
+    auto it = std::find_if(decodes_.begin(), decodes_.end(),
+                           [id](const HeldDecode& d) { return d.id == id; });
+    if (it == decodes_.end()) return;
+    if (!it->result.done() && worker_) worker_->drop(id);
+    decodes_.erase(it);
+}
+
+std::size_t Engine::decodesPending() const {
+    return static_cast<std::size_t>(std::count_if(
+        decodes_.begin(), decodes_.end(), [](const HeldDecode& d) { return !d.result.done(); }));
+}
+
+std::size_t Engine::decodesOnWorker() const {
+    return worker_ ? worker_->jobs() : 0;
+}
+
+void Engine::pollDecodes() {
+    if (!worker_) return;
+    for (PictureWorker::Finished& f : worker_->collect()) {
+        auto it = std::find_if(decodes_.begin(), decodes_.end(),
+                               [&f](const HeldDecode& d) { return d.id == f.job; });
+        // Let go of, its scene left, or out of time: what it made goes.
+        if (it == decodes_.end() || it->result.done()) continue;
+        if (f.picture) {
+            it->result.state = DecodeState::Done;
+            it->result.picture = pictures_.add(std::move(*f.picture), sceneGeneration_);
+        } else {
+            it->result.state = DecodeState::Failed;
+            it->result.error = std::move(f.error);
+        }
+    }
+    if (decodesPending() == 0) return;
+    const double now = decodeOptions_.clock();
+    for (HeldDecode& d : decodes_) {
+        if (d.result.done() || now - d.askedAt <= decodeOptions_.budgetSeconds) continue;
+        d.result.state = DecodeState::Failed;
+        d.result.error = fmt::format("the picture took longer than {} s to decode",
+                                     decodeOptions_.budgetSeconds);
+        worker_->drop(d.id);
+    }
 }
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
@@ -101,6 +177,9 @@ void Engine::doLoad() {
     // What the old scene fetched and made goes with it.
     for (RequestId id : requests_) http_->cancel(id);
     requests_.clear();
+    for (const HeldDecode& d : decodes_)
+        if (!d.result.done() && worker_) worker_->drop(d.id);
+    decodes_.clear();
     ++sceneGeneration_;
     pictures_.keepOnly(sceneGeneration_);
     keyboard.hide();
@@ -122,6 +201,7 @@ bool Engine::frame() {
     processKeyboard();
     if (scene_) processUi();
     http_->poll();
+    pollDecodes();
 
     // 2. Time.
     double dt = fixedFrameTime > 0 ? fixedFrameTime : backend_.frameSeconds();

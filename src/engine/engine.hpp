@@ -13,6 +13,7 @@
 #include "engine/http.hpp"
 #include "engine/input.hpp"
 #include "engine/picture.hpp"
+#include "engine/picture_worker.hpp"
 #include "engine/scene.hpp"
 #include "engine/services.hpp"
 #include "engine/settings.hpp"
@@ -100,11 +101,29 @@ class Engine {
     std::size_t requestsHeld() const { return requests_.size(); }
     HttpClient& http() { return *http_; }
 
-    // Pictures made at run time. makePicture decodes a downloaded file with the platform's
-    // decoder into a picture of the current scene (gone when the scene is left); 0, with why in
-    // error, when the bytes are no picture within the limits or there is no decoder.
-    void setPictureDecoder(std::shared_ptr<PictureDecoder> decoder);
-    PictureId makePicture(std::string_view bytes, std::string& error);
+    // Pictures made at run time from downloaded files. decodePicture hands the bytes to the
+    // platform's decoder, on the engine's worker thread unless told otherwise, and returns an id
+    // whose result exists at once (pending). Finished decodes are picked up on the main loop once
+    // a frame, right after the network's poll: the picture then belongs to the current scene (gone
+    // when the scene is left). Decodes belong to the scene that asked, like fetches: leaving it
+    // drops what it still holds, a decode under way included (its picture is thrown away when it
+    // ends). One that runs past the time budget fails, and what it makes later is thrown away.
+    // Without a decoder every decode fails at once.
+    void setPictureDecoder(std::shared_ptr<const PictureDecoder> decoder,
+                           DecodeOptions options = {});
+    DecodeId decodePicture(std::string bytes);
+    // Null for a decode that is not (or no longer) held.
+    const PictureDecode* decoded(DecodeId id) const;
+    // Lets go of a decode, finished or not; a picture it made stays with the scene.
+    void forgetDecode(DecodeId id);
+    std::size_t decodesHeld() const { return decodes_.size(); }
+    // Held decodes whose result has not come yet.
+    std::size_t decodesPending() const;
+    // Jobs on the worker thread, queued or under way, whether anyone still waits for them.
+    std::size_t decodesOnWorker() const;
+    // Picks up finished decodes and fails those past the budget. The frame does this; a run that
+    // waits between frames for a picture may call it too.
+    void pollDecodes();
     const Pictures& pictures() const { return pictures_; }
 
     // How the platform paints text, for fitting texts into their boxes; without one (or with
@@ -150,8 +169,17 @@ class Engine {
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::shared_ptr<HttpClient> http_;
     std::vector<RequestId> requests_;  // held by the current scene
-    std::shared_ptr<PictureDecoder> decoder_;
+    std::shared_ptr<const PictureDecoder> decoder_;
+    DecodeOptions decodeOptions_;
+    struct HeldDecode {
+        DecodeId id = 0;
+        double askedAt = 0;  // on the options' clock
+        PictureDecode result;
+    };
+    std::vector<HeldDecode> decodes_;  // held by the current scene
+    DecodeId nextDecode_ = 1;
     Pictures pictures_;
+    std::unique_ptr<PictureWorker> worker_;  // made with the first decode it runs
     mutable TextFitter textFitter_;  // fits while the draw list is built
 };
 
@@ -183,6 +211,35 @@ class Fetch {
     bool held() const { return engine_ && engine_->sceneGeneration() == generation_; }
     Engine* engine_ = nullptr;
     RequestId id_ = 0;
+    std::uint64_t generation_ = 0;
+};
+
+// One picture decode held by a component: let go of when the holder goes, when it starts
+// another, or (by the engine) when the scene is left. Copies start empty.
+class Decoding {
+  public:
+    Decoding() = default;
+    Decoding(const Decoding&) {}
+    Decoding& operator=(const Decoding&) = delete;
+    ~Decoding() { reset(); }
+    void start(Engine& engine, std::string bytes) {
+        reset();
+        engine_ = &engine;
+        generation_ = engine.sceneGeneration();
+        id_ = engine.decodePicture(std::move(bytes));
+    }
+    // Null when nothing is held (never started, let go of, or its scene was left).
+    const PictureDecode* result() const { return held() ? engine_->decoded(id_) : nullptr; }
+    void reset() {
+        if (held()) engine_->forgetDecode(id_);
+        engine_ = nullptr;
+        id_ = 0;
+    }
+
+  private:
+    bool held() const { return engine_ && engine_->sceneGeneration() == generation_; }
+    Engine* engine_ = nullptr;
+    DecodeId id_ = 0;
     std::uint64_t generation_ = 0;
 };
 

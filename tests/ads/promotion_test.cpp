@@ -286,6 +286,13 @@ std::string pictureServed(LocalHttpServer& s, Reply picture) {
     return withPicture(s, s.url("/one.png"));
 }
 
+// A progressive 2048x2048 of 10,000 scans (160 KB of them): seconds of decoding here, minutes on
+// a phone, if let through.
+std::string hostileJpeg() {
+    return testing_support::withExtraScans(
+        testing_support::progressiveJpegBytes(2048, 2048, 0xFFC86432u), 9995);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Promotion, PromotionHidden,
     ::testing::Values(
@@ -354,6 +361,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](LocalHttpServer& s) {
                        return pictureServed(
                            s, Reply::text(200, testing_support::pngHeaderOnly(30000, 30000)));
+                   }},
+        HiddenCase{
+            "picture_jpeg_of_10000_scans", "more than 64 scans",
+            [](LocalHttpServer& s) { return pictureServed(s, Reply::text(200, hostileJpeg())); }},
+        HiddenCase{"picture_gif_image_of_4_gigabytes", "65535x65535",
+                   [](LocalHttpServer& s) {
+                       return pictureServed(s,
+                                            Reply::text(200, testing_support::fourGigabyteGif()));
                    }},
         HiddenCase{"picture_over_4_megabytes", "larger than",
                    [](LocalHttpServer& s) {
@@ -425,6 +440,35 @@ INSTANTIATE_TEST_SUITE_P(
                       SlowCase{"picture_dripping", true,
                                Reply::drip(testing_support::pngBytes(8, 8, ~0u), 1000ms)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PromotionPanel, AHostilePictureLeavesTheMenuRunning) {
+    struct Case {
+        const char* name;
+        std::string picture;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"jpeg of 10000 scans", hostileJpeg(), "scans"},
+        {"gif image of 4 GB", testing_support::fourGigabyteGif(), "65535x65535"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server;
+        ASSERT_TRUE(server.listening());
+        Menu m(pictureServed(server, Reply::text(200, c.picture)));
+        const auto before = m.h.engine().time.frameCount;
+        ASSERT_TRUE(m.settle());
+        EXPECT_NE(m.loader->failure.find(c.why), std::string::npos) << m.loader->failure;
+        EXPECT_GT(m.h.engine().time.frameCount, before);
+        // The menu goes on, the panel hidden and nothing of the picture kept.
+        m.h.frames(60);
+        EXPECT_GE(m.h.engine().time.frameCount, before + 60);
+        m.expectHidden();
+        EXPECT_EQ(m.h.engine().decodesHeld(), 0u);
+        EXPECT_EQ(m.h.engine().decodesOnWorker(), 0u);
+        EXPECT_EQ(m.h.engine().pictures().size(), 0u);
+    }
+}
 
 TEST(PromotionPanel, IosReadsItsOwnAddressAndEveryOtherPlatformTheAndroidOne) {
     for (const char* platformName : {"android", "ios", "desktop"}) {

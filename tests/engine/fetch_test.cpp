@@ -1,9 +1,11 @@
 // Requests a scene starts: polled once a frame, read through the engine, let go of with their
-// holder, and cancelled when the scene is left. Pictures made at run time go with their scene.
+// holder, and cancelled when the scene is left. Pictures decoded at run time go with their scene.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "engine/engine_harness.hpp"
 #include "engine/ui.hpp"
@@ -70,6 +72,19 @@ struct FetchTest : ::testing::Test {
     EngineHarness h;
     std::shared_ptr<ScriptedHttp> http = std::make_shared<ScriptedHttp>();
     FetchTest() { h.engine.setHttpClient(http); }
+    // Runs frames until the decode has a result, for at most a few seconds: it is made on the
+    // engine's worker thread.
+    bool decoded(engine::DecodeId id) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
+            h.frames(1);
+            const engine::PictureDecode* d = h.engine.decoded(id);
+            if (!d) return false;
+            if (d->done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
     Fetcher* fetcherScene() {
         Fetcher* f = nullptr;
         h.load([&f](engine::Scene& s) { f = &s.create("fetcher").addComponent<Fetcher>(); });
@@ -132,22 +147,29 @@ TEST_F(FetchTest, WithoutAClientEveryFetchFailsAtOnce) {
 TEST_F(FetchTest, PicturesGoWithTheSceneThatMadeThem) {
     h.engine.setPictureDecoder(std::make_shared<PassThroughDecoder>());
     fetcherScene();
-    std::string why;
-    engine::PictureId id = h.engine.makePicture("pic", why);
+    const engine::DecodeId good = h.engine.decodePicture("pic");
+    const engine::DecodeId junk = h.engine.decodePicture("junk");
+    ASSERT_TRUE(decoded(good) && decoded(junk));
+    const engine::PictureId id = h.engine.decoded(good)->picture;
     ASSERT_NE(id, 0u);
     EXPECT_NE(h.engine.pictures().find(id), nullptr);
-    EXPECT_EQ(h.engine.makePicture("junk", why), 0u);
-    EXPECT_EQ(why, "not a picture");
+    EXPECT_EQ(h.engine.decoded(junk)->state, engine::DecodeState::Failed);
+    EXPECT_EQ(h.engine.decoded(junk)->picture, 0u);
+    EXPECT_EQ(h.engine.decoded(junk)->error, "not a picture");
     h.load([](engine::Scene& s) { s.create("empty"); });
     h.frames(1);
     EXPECT_EQ(h.engine.pictures().find(id), nullptr);
     EXPECT_EQ(h.engine.pictures().size(), 0u);
+    EXPECT_EQ(h.engine.decodesHeld(), 0u);
 }
 
 TEST_F(FetchTest, WithoutADecoderNoPictureIsMade) {
-    std::string why;
-    EXPECT_EQ(h.engine.makePicture("pic", why), 0u);
-    EXPECT_FALSE(why.empty());
+    const engine::DecodeId id = h.engine.decodePicture("pic");
+    const engine::PictureDecode* d = h.engine.decoded(id);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->state, engine::DecodeState::Failed);
+    EXPECT_EQ(d->picture, 0u);
+    EXPECT_FALSE(d->error.empty());
 }
 
 TEST_F(FetchTest, AnImageShowsItsPictureWhileTheEngineHoldsIt) {
@@ -162,8 +184,9 @@ TEST_F(FetchTest, AnImageShowsItsPictureWhileTheEngineHoldsIt) {
         r.size = {100, 50};
         img = &o.addComponent<engine::Image>();
     });
-    std::string why;
-    img->picture = h.engine.makePicture("pic", why);
+    const engine::DecodeId id = h.engine.decodePicture("pic");
+    ASSERT_TRUE(decoded(id));
+    img->picture = h.engine.decoded(id)->picture;
     auto list = h.engine.buildDrawList();
     int pictures = 0;
     for (const auto& c : list.cmds)

@@ -1,5 +1,7 @@
 // Headers of downloaded pictures are read before anything is decoded; these pin what each
-// format's header declares, when a file counts as whole, and how the engine holds pictures.
+// format's header declares, when a file counts as whole, which files may reach a decoder at all
+// (scans of a JPEG, images of a GIF, pixels of a BMP, chunks of a PNG), and how the engine holds
+// pictures.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -298,6 +300,265 @@ TEST(PictureComplete, EachFormatMustReachItsEnd) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(engine::pictureComplete(c.bytes, c.format), c.complete);
     }
+}
+
+// ---- The structure a decoder may be given ---------------------------------------------------
+
+// A PNG chunk with its CRC left as zeros (nothing here reads it).
+std::string pngChunk(const char* type, const std::string& data) {
+    std::string s;
+    putBe32(s, static_cast<std::uint32_t>(data.size()));
+    return s + type + data + bytes({0, 0, 0, 0});
+}
+std::string pngOf(std::uint32_t w, std::uint32_t h, const std::string& middle) {
+    return pngHeader(w, h) + middle + kIendChunk;
+}
+
+// A frame of the given components, each sampled 1x1.
+std::string frameOf(int marker, std::uint32_t w, std::uint32_t h, int components) {
+    std::string p = bytes({8});
+    putBe16(p, h);
+    putBe16(p, w);
+    p.push_back(static_cast<char>(components));
+    for (int c = 1; c <= components; ++c) p += bytes({c, 0x11, 0});
+    return segment(marker, p);
+}
+// A refinement scan of the DC bits of three components, with a tiny body of entropy data.
+std::string refinementScan(const std::string& data = bytes({0x55, 0x55})) {
+    return segment(0xDA, bytes({3, 1, 0, 2, 0, 3, 0, 0, 0, 0x10})) + data;
+}
+// A progressive 16x16 colour JPEG of this many scans.
+std::string jpegOfScans(int scans, const std::string& data = bytes({0x55, 0x55})) {
+    std::string s = kSoi + app0() + segment(0xDB, std::string(65, '\x01')) +
+                    frameOf(0xC2, 16, 16, 3) + segment(0xC4, std::string(20, '\x02'));
+    for (int i = 0; i < scans; ++i) s += refinementScan(data);
+    return s + kEoi;
+}
+
+std::string gifScreen(std::uint32_t w, std::uint32_t h, bool colourTable = true) {
+    std::string s = "GIF89a";
+    putLe16(s, w);
+    putLe16(s, h);
+    s += bytes({colourTable ? 0x80 : 0, 0, 0});
+    if (colourTable) s += bytes({0, 0, 0, 0xFF, 0xFF, 0xFF});  // two colours
+    return s;
+}
+// An image descriptor and its LZW data (clear, one pixel, end); flags may ask for a local table.
+std::string gifImage(std::uint32_t left, std::uint32_t top, std::uint32_t w, std::uint32_t h,
+                     int flags = 0) {
+    std::string s = bytes({0x2C});
+    for (std::uint32_t v : {left, top, w, h}) putLe16(s, v);
+    s.push_back(static_cast<char>(flags));
+    if (flags & 0x80) s += std::string(3u << ((flags & 7) + 1), '\x40');
+    return s + bytes({2, 2, 0x44, 0x01, 0});
+}
+std::string gifExtension(int label, const std::vector<std::string>& subBlocks) {
+    std::string s = bytes({0x21, label});
+    for (const std::string& b : subBlocks) s += static_cast<char>(b.size()) + b;
+    return s + bytes({0});
+}
+const std::string kGifTrailer = ";";
+// Transparency and delay, as animations carry before each image.
+const std::string kGraphicControl = gifExtension(0xF9, {bytes({1, 10, 0, 0})});
+
+// A BMP of the given depth and compression whose file declares its own size; pixel bytes follow.
+std::string bmpOf(std::int32_t w, std::int32_t h, int depth, int compression,
+                  std::size_t pixelBytes) {
+    std::string s = bmpInfo(w, h);
+    s[28] = static_cast<char>(depth);
+    s[30] = static_cast<char>(compression);
+    s += std::string(pixelBytes, '\x33');
+    std::string size;
+    putLe32(size, static_cast<std::uint32_t>(s.size()));
+    s.replace(2, 4, size);
+    return s;
+}
+
+struct CheckCase {
+    const char* name;
+    std::string bytes;
+    const char* refusal;  // part of why it is refused; null for a file that may be decoded
+};
+
+void expectChecks(const std::vector<CheckCase>& cases) {
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto header = engine::checkPicture(c.bytes, error);
+        if (!c.refusal) {
+            EXPECT_TRUE(header.has_value()) << error;
+            continue;
+        }
+        EXPECT_FALSE(header.has_value());
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+}
+
+TEST(PictureCheck, HeadersSidesAndEndsComeFirst) {
+    expectChecks({
+        {"no picture", "<html></html>", "not a picture"},
+        {"side over 2048", pngOf(2049, 1, pngChunk("IDAT", "x")), "2049x1"},
+        {"2048 wide", pngOf(2048, 1, pngChunk("IDAT", "x")), nullptr},
+        {"cut off", pngHeader(3, 2) + pngChunk("IDAT", "x"), "cut off"},
+    });
+}
+
+TEST(PictureCheck, JpegScansAreCountedBeforeDecoding) {
+    // Restart markers and stuffed bytes lie inside a scan; a marker hidden in a segment's payload
+    // is no scan; fill bytes may come before the next marker.
+    const std::string busyData =
+        bytes({0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56, 0xFF, 0xD7, 0xFF, 0x00, 0xFF, 0xFF});
+    const std::string fakeScans =
+        segment(0xE1, std::string(200, '\0') + bytes({0xFF, 0xDA}) + std::string(8, '\x01') +
+                          bytes({0xFF, 0xDA, 0, 4, 1, 2}));
+    std::string hidden = jpegOfScans(64);
+    hidden.insert(2, fakeScans);
+    expectChecks({
+        {"1 scan", jpegOfScans(1), nullptr},
+        {"64 scans", jpegOfScans(64), nullptr},
+        {"65 scans", jpegOfScans(65), "more than 64 scans"},
+        {"10000 scans", jpegOfScans(10000), "more than 64 scans"},
+        {"64 scans with restarts and stuffing", jpegOfScans(64, busyData), nullptr},
+        {"65 scans with restarts and stuffing", jpegOfScans(65, busyData), "scans"},
+        {"scan markers inside a segment", hidden, nullptr},
+        {"baseline of 3 scans, one a component",
+         kSoi + frameOf(0xC0, 8, 8, 3) + segment(0xDA, bytes({1, 1, 0, 0, 63, 0})) + bytes({1}) +
+             segment(0xDA, bytes({1, 2, 0, 0, 63, 0})) + bytes({2}) +
+             segment(0xDA, bytes({1, 3, 0, 0, 63, 0})) + bytes({3}) + kEoi,
+         nullptr},
+    });
+}
+
+TEST(PictureCheck, JpegSegmentsMustWalkToTheEnd) {
+    const std::string start = kSoi + app0() + frameOf(0xC0, 16, 16, 3);
+    expectChecks({
+        {"grey", kSoi + frameOf(0xC0, 16, 16, 1) + scan() + kEoi, nullptr},
+        {"fill bytes before markers",
+         kSoi + bytes({0xFF, 0xFF}) + frameOf(0xC0, 16, 16, 3) + bytes({0xFF}) + refinementScan() +
+             kEoi,
+         nullptr},
+        {"two components", kSoi + frameOf(0xC0, 16, 16, 2) + scan() + kEoi, "2 colour components"},
+        {"four components (CMYK)", kSoi + frameOf(0xC2, 16, 16, 4) + scan() + kEoi,
+         "4 colour components"},
+        {"frame length not its components'",
+         kSoi + segment(0xC0, bytes({8, 0, 16, 0, 16, 3, 1, 0x11, 0})) + scan() + kEoi, "segments"},
+        {"a second frame", start + frameOf(0xC2, 16, 16, 3) + refinementScan() + kEoi,
+         "second frame"},
+        {"no scan", start + kEoi, "no scan"},
+        {"garbage between segments", start + bytes({0x00, 0x12}) + refinementScan() + kEoi,
+         "segments"},
+        {"a start marker inside", start + kSoi + refinementScan() + kEoi, "segments"},
+        {"a segment longer than the file",
+         start + bytes({0xFF, 0xE1, 0x40, 0x00}) + std::string(20, '\0') + kEoi, "cut off"},
+        // What follows the end marker is never decoded, so it is not walked.
+        {"the end marker closes the scan data",
+         start + refinementScan(bytes({1, 2, 3, 0xFF, 0xD9})) + bytes({0xFF, 0xDA, 0xFF, 0xD9}),
+         nullptr},
+    });
+}
+
+TEST(PictureCheck, EveryGifImageLiesWithinTheLimitAndTheScreen) {
+    // 56 bytes: a 100x100 screen whose first image declares 65535x65535 (4 GB of pixels).
+    std::string hostile = gifScreen(100, 100) + gifImage(0, 0, 65535, 65535);
+    while (hostile.size() < 55) hostile += bytes({0x21, 0xFE, 0});
+    hostile.resize(55);
+    hostile += kGifTrailer;
+    ASSERT_EQ(hostile.size(), 56u);
+    expectChecks({
+        {"one image filling the screen",
+         gifScreen(100, 100) + gifImage(0, 0, 100, 100) + kGifTrailer, nullptr},
+        {"no global colours, a local table",
+         gifScreen(100, 100, false) + gifImage(0, 0, 10, 10, 0x81) + kGifTrailer, nullptr},
+        {"an animation, extensions between images",
+         gifScreen(100, 100) + gifExtension(0xFF, {"NETSCAPE2.0", bytes({1, 0, 0})}) +
+             kGraphicControl + gifImage(0, 0, 100, 100) + kGraphicControl +
+             gifImage(90, 90, 10, 10) + gifExtension(0xFE, {"made", std::string(255, 'x')}) +
+             kGifTrailer,
+         nullptr},
+        {"the 56-byte 4 GB image", hostile, "65535x65535"},
+        {"2049 wide on a 100 screen", gifScreen(100, 100) + gifImage(0, 0, 2049, 1) + kGifTrailer,
+         "2049x1"},
+        {"a later image too large",
+         gifScreen(100, 100) + gifImage(0, 0, 100, 100) + gifImage(0, 0, 4000, 4000) + kGifTrailer,
+         "4000x4000"},
+        {"past the screen's right edge",
+         gifScreen(100, 100) + gifImage(91, 0, 10, 10) + kGifTrailer, "outside"},
+        {"past the screen's bottom edge",
+         gifScreen(100, 100) + gifImage(0, 0, 100, 101) + kGifTrailer, "outside"},
+        {"far outside", gifScreen(100, 100) + gifImage(65000, 65000, 10, 10) + kGifTrailer,
+         "outside"},
+        {"an image of no size", gifScreen(100, 100) + gifImage(0, 0, 0, 10) + kGifTrailer,
+         "no size"},
+        {"no image", gifScreen(100, 100) + kGraphicControl + kGifTrailer, "no image"},
+        {"an unknown block", gifScreen(100, 100) + bytes({0}) + gifImage(0, 0, 1, 1) + kGifTrailer,
+         "blocks"},
+        {"a sub-block running past the end",
+         gifScreen(100, 100) + gifImage(0, 0, 1, 1).substr(0, 11) + bytes({200, 1, 2}) +
+             kGifTrailer,
+         "cut off"},
+        {"image data without its end",
+         gifScreen(100, 100) + bytes({0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 1}) + kGifTrailer,
+         "cut off"},
+        {"a colour table past the end",
+         gifScreen(100, 100, false).substr(0, 10) + bytes({0x87, 0, 0}) + kGifTrailer, "cut off"},
+        {"the screen cut short", "GIF89a" + bytes({1, 0, 1, 0}) + kGifTrailer, "cut off"},
+    });
+}
+
+TEST(PictureCheck, PngChunksWalkFromHeaderToEnd) {
+    expectChecks({
+        {"image data", pngOf(3, 2, pngChunk("IDAT", "xy")), nullptr},
+        {"text and split image data",
+         pngOf(3, 2, pngChunk("tEXt", "a\0b") + pngChunk("IDAT", "x") + pngChunk("IDAT", "y")),
+         nullptr},
+        {"no image data", pngOf(3, 2, pngChunk("tEXt", "a")), "no image data"},
+        {"a chunk longer than the file",
+         pngHeader(3, 2) + bytes({0, 0, 0x10, 0}) + "IDAT" + std::string(40, 'x') + kIendChunk,
+         "cut off"},
+        {"a length past any chunk",
+         pngHeader(3, 2) + bytes({0xFF, 0xFF, 0xFF, 0xFF}) + "IDAT" + kIendChunk, "cut off"},
+    });
+}
+
+TEST(PictureCheck, BmpPixelsMustFitTheFile) {
+    // Rows are padded to 4 bytes: 3 pixels of 24 bits take 12 bytes a row.
+    expectChecks({
+        {"32 bits, all pixels", bmpOf(3, 2, 32, 0, 24), nullptr},
+        {"32 bits, one byte short", bmpOf(3, 2, 32, 0, 23), "do not fit"},
+        {"24 bits, padded rows", bmpOf(3, 2, 24, 0, 24), nullptr},
+        {"24 bits, padding missing", bmpOf(3, 2, 24, 0, 18), "do not fit"},
+        {"top-down", bmpOf(3, -2, 32, 0, 24), nullptr},
+        {"1 bit", bmpOf(33, 1, 1, 0, 8), nullptr},
+        {"1 bit, short", bmpOf(33, 1, 1, 0, 7), "do not fit"},
+        {"colour masks", bmpOf(3, 2, 16, 3, 16), nullptr},
+        {"2048 square declared, 100 bytes given", bmpOf(2048, 2048, 32, 0, 100), "do not fit"},
+        {"run lengths need not fill it", bmpOf(64, 64, 8, 1, 4), nullptr},
+        {"JPEG inside", bmpOf(3, 2, 24, 4, 24), "compression 4"},
+        {"7 bits a pixel", bmpOf(3, 2, 7, 0, 24), "7 bits"},
+        {"core header, all pixels", bmpCore(2, 2) + std::string(16, '\0'), nullptr},
+        {"core header, short", bmpCore(2, 2) + std::string(15, '\0'), "do not fit"},
+    });
+}
+
+TEST(PictureCheck, PngEssentialsKeepOnlyWhatDrawingNeeds) {
+    const std::string ihdr = pngHeader(3, 2);
+    const std::string plte = pngChunk("PLTE", std::string(6, '\x10'));
+    const std::string trns = pngChunk("tRNS", bytes({0, 255}));
+    const std::string idat1 = pngChunk("IDAT", "first");
+    const std::string idat2 = pngChunk("IDAT", "second");
+    // A compressed comment that would inflate to megabytes, and other extras.
+    const std::string extras =
+        pngChunk("zTXt", std::string("Comment\0\0", 9) + std::string(500, 'z')) +
+        pngChunk("iTXt", std::string("XML\0\1\0\0\0", 8) + "zz") +
+        pngChunk("iCCP", std::string("icc\0\0", 5) + "zz") +
+        pngChunk("gAMA", bytes({0, 0, 0xB1, 0x8F})) + pngChunk("tEXt", std::string("a\0b", 3));
+    const std::string png = ihdr + extras + plte + pngChunk("sPLT", "x") + trns + idat1 +
+                            pngChunk("tIME", "t") + idat2 + kIendChunk + std::string(3, '\0');
+    std::string error;
+    ASSERT_TRUE(engine::checkPicture(png, error)) << error;
+    EXPECT_EQ(engine::pngEssentials(png), ihdr + plte + trns + idat1 + idat2 + kIendChunk);
+    const std::string plain = ihdr + idat1 + kIendChunk;
+    EXPECT_EQ(engine::pngEssentials(plain), plain);
 }
 
 engine::Picture solid(int w, int h, std::uint32_t argb) {

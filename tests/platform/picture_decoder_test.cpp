@@ -5,9 +5,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>  // before the JPEG library's header, which needs FILE
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "platform/sdl/offscreen.hpp"
+#include "support/picture_bytes.hpp"
 #include "test_atlas.hpp"
 
 namespace {
@@ -287,6 +291,123 @@ TEST_F(PictureDecoder, RefusesWhatIsNoWholePicture) {
         const auto pic = decoder.decode(c.bytes, error);
         EXPECT_FALSE(pic.has_value());
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// ---- Progressive JPEGs, transparency, PNG extras and hostile files ---------------------------
+
+TEST_F(PictureDecoder, ProgressiveJpegDecodesUpToTheScanLimit) {
+    const std::string fiveScans = testing_support::progressiveJpegBytes(40, 24, 0xFF3090C0u);
+    ASSERT_FALSE(fiveScans.empty());
+    struct ScanCase {
+        const char* name;
+        std::string bytes;
+    };
+    // Repeated refinements are no error to the decoder, only a warning it keeps to itself.
+    const ScanCase cases[] = {
+        {"its 5 scans", fiveScans},
+        {"64 scans", testing_support::withExtraScans(fiveScans, 59)},
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto pic = decoder.decode(c.bytes, error);
+        ASSERT_TRUE(pic.has_value()) << error;
+        EXPECT_EQ(pic->width, 40);
+        EXPECT_EQ(pic->height, 24);
+        for (std::uint32_t p : {pic->pixels.front(), pic->pixels[24 * 12 + 20], pic->pixels.back()})
+            EXPECT_TRUE(near(p, 0xFF3090C0u, 8)) << std::hex << p;
+    }
+}
+
+TEST_F(PictureDecoder, TransparentIndexesComeOutTransparent) {
+    // A GIF of 2x1, red and blue, blue marked transparent by its graphic control.
+    const std::string gif = std::string("GIF89a") + bytes({2, 0, 1, 0, 0x80, 0, 0}) +
+                            bytes({0xFF, 0, 0, 0, 0, 0xFF}) +
+                            bytes({0x21, 0xF9, 4, 1, 0, 0, 1, 0}) +     // index 1 transparent
+                            bytes({0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0}) +  // image 2x1 at 0,0
+                            bytes({2, 2, 0x44, 0x0A, 0}) +              // clear, 0, 1, end
+                            ";";
+    std::string error;
+    const auto pic = decoder.decode(gif, error);
+    ASSERT_TRUE(pic.has_value()) << error;
+    ASSERT_EQ(pic->pixels.size(), 2u);
+    EXPECT_EQ(pic->pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(pic->pixels[1] >> 24, 0u);
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    std::string s;
+    for (int shift : {24, 16, 8, 0}) s.push_back(static_cast<char>(data.size() >> shift & 0xFF));
+    const std::string typed = type + data;
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+    s += typed;
+    for (int shift : {24, 16, 8, 0}) s.push_back(static_cast<char>(crc >> shift & 0xFF));
+    return s;
+}
+std::string deflated(const std::string& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+TEST_F(PictureDecoder, PngExtrasNeverReachTheLibraryAndItsPaletteStays) {
+    // 2x1 of palette indexes 0 and 1: red, and blue made transparent by tRNS. Before them a
+    // comment that inflates to 8 MB, a colour profile and plain text, all of which go unread.
+    std::string ihdr;
+    for (std::uint32_t v : {2u, 1u})
+        for (int shift : {24, 16, 8, 0}) ihdr.push_back(static_cast<char>(v >> shift & 0xFF));
+    ihdr += bytes({8, 3, 0, 0, 0});
+    const std::string comment = deflated(std::string(8'000'000, 'z'));
+    const std::string png =
+        std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) +
+        pngChunk("zTXt", std::string("Comment\0\0", 9) + comment) +
+        pngChunk("iCCP", std::string("icc\0\0", 5) + deflated(std::string(3000, 'p'))) +
+        pngChunk("tEXt", std::string("Title\0Castle", 12)) +
+        pngChunk("PLTE", bytes({0xFF, 0, 0, 0, 0, 0xFF})) + pngChunk("tRNS", bytes({0xFF, 0})) +
+        pngChunk("IDAT", deflated(bytes({0, 0, 1}))) + pngChunk("IEND", "");
+    std::string error;
+    const auto pic = decoder.decode(png, error);
+    ASSERT_TRUE(pic.has_value()) << error;
+    ASSERT_EQ(pic->pixels.size(), 2u);
+    EXPECT_EQ(pic->pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(pic->pixels[1] >> 24, 0u);
+}
+
+TEST_F(PictureDecoder, HostileFilesAreRefusedBeforeTheLibraryReadsThem) {
+    // Each would keep the library busy for seconds or make it allocate far more than its
+    // header's sides: the reasons are the check's, which runs before the library.
+    const std::string big = testing_support::progressiveJpegBytes(2048, 2048, 0xFFC86432u);
+    ASSERT_FALSE(big.empty());
+    std::string shortBmp = "BM" + bytes({0x9A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0}) +
+                           bytes({0, 8, 0, 0, 0, 8, 0, 0, 1, 0, 32, 0});  // 2048x2048, 32 bits
+    shortBmp.resize(0x36, '\0');
+    shortBmp += std::string(100, '\x11');
+    struct HostileCase {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const HostileCase cases[] = {
+        {"progressive 2048x2048 of 10000 scans", testing_support::withExtraScans(big, 9995),
+         "more than 64 scans"},
+        {"progressive of 65 scans",
+         testing_support::withExtraScans(testing_support::progressiveJpegBytes(40, 24, 0xFF3090C0u),
+                                         60),
+         "more than 64 scans"},
+        {"gif image of 65535x65535 on a 100x100 screen", testing_support::fourGigabyteGif(),
+         "65535x65535"},
+        {"bmp of 2048x2048 in 154 bytes", shortBmp, "do not fit"},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(decoder.decode(c.bytes, error).has_value());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
 

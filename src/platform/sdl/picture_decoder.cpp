@@ -2,30 +2,31 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fmt/format.h>
 
 #include <climits>
-#include <cstring>
 
 #include "platform/sdl/sdl_handles.hpp"
 
 namespace platform {
 
+SdlPictureDecoder::SdlPictureDecoder() {
+    // The loaders start their libraries on first use and note it in a shared flag; doing it here,
+    // on the main thread, leaves the worker nothing to start.
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+}
+
+void SdlPictureDecoder::threadDone() const {
+    SDL_TLSCleanup();
+}
+
 std::optional<engine::Picture> SdlPictureDecoder::decode(std::string_view bytes,
                                                          std::string& error) const {
-    const auto header = engine::readPictureHeader(bytes);
-    if (!header) {
-        error = "not a picture";
-        return std::nullopt;
-    }
-    if (header->width > engine::kMaxPictureSide || header->height > engine::kMaxPictureSide) {
-        error = fmt::format("picture of {}x{} is larger than {}x{}", header->width, header->height,
-                            engine::kMaxPictureSide, engine::kMaxPictureSide);
-        return std::nullopt;
-    }
-    if (!engine::pictureComplete(bytes, header->format)) {
-        error = "the picture is cut off";
-        return std::nullopt;
+    const auto header = engine::checkPicture(bytes, error);
+    if (!header) return std::nullopt;
+    std::string essentials;
+    if (header->format == engine::PictureFormat::Png) {
+        essentials = engine::pngEssentials(bytes);
+        bytes = essentials;
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "picture file too large";
@@ -46,26 +47,25 @@ std::optional<engine::Picture> SdlPictureDecoder::decode(std::string_view bytes,
         error = why && *why ? why : "the picture could not be decoded";
         return std::nullopt;
     }
+    essentials = std::string();
     if (loaded->w != header->width || loaded->h != header->height) {
         error = "the picture is not the size its header declares";
         return std::nullopt;
     }
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) {
+    engine::Picture pic;
+    pic.width = loaded->w;
+    pic.height = loaded->h;
+    // Starts transparent: a blit leaves colour-keyed pixels as they are.
+    pic.pixels.assign(static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height),
+                      0);
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormatFrom(
+        pic.pixels.data(), pic.width, pic.height, 32, pic.width * 4, SDL_PIXELFORMAT_ARGB8888));
+    // Copied as they are, alpha included, rather than blended over the transparent start.
+    if (!target || SDL_SetSurfaceBlendMode(loaded.get(), SDL_BLENDMODE_NONE) != 0 ||
+        SDL_BlitSurface(loaded.get(), nullptr, target.get(), nullptr) != 0) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    engine::Picture pic;
-    pic.width = argb->w;
-    pic.height = argb->h;
-    pic.pixels.resize(static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height));
-    if (SDL_MUSTLOCK(argb.get())) SDL_LockSurface(argb.get());
-    const auto* src = static_cast<const std::uint8_t*>(argb->pixels);
-    for (int y = 0; y < pic.height; ++y)
-        std::memcpy(&pic.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width)],
-                    src + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                    static_cast<std::size_t>(pic.width) * 4);
-    if (SDL_MUSTLOCK(argb.get())) SDL_UnlockSurface(argb.get());
     return pic;
 }
 
