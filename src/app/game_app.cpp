@@ -19,7 +19,6 @@
 #include "art/atlas_builder.hpp"
 #include "art/sound_synth.hpp"
 #include "engine/engine.hpp"
-#include "platform/curl/http_client.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/sdl/picture_decoder.hpp"
 #include "platform/sdl/png_encoder.hpp"
@@ -87,79 +86,28 @@ std::optional<int> readScript(const std::string& path, std::vector<ScriptCommand
 
 }  // namespace
 
-int run(const Options& o) {
-    engine::SpriteAtlas atlas = art::buildAtlas();
-    if (!o.atlas.empty()) {
-        auto why = writePng(o.atlas, [&] {
-            return platform::encodePng(atlas.pixels.data(), atlas.width, atlas.height);
-        });
-        if (why.empty()) return 0;
-        reportUnwritten(o.atlas, why);
-        return kExitFailed;
-    }
-
+struct GameSession::State {
+    Options o;
+    PlatformParts parts;
+    std::optional<int> failed;
+    engine::SpriteAtlas atlas;
     std::vector<ScriptCommand> commands;
-    if (!o.script.empty()) {
-        if (auto code = readScript(o.script, commands)) return *code;
-    }
-
-    engine::Settings settings(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
-    art::SoundBank sounds = art::buildSounds();
-
+    std::unique_ptr<engine::Settings> settings;
+    art::SoundBank sounds;
     std::unique_ptr<engine::Backend> backend;
     platform::SdlBackend* window = nullptr;
     platform::HeadlessBackend* headless = nullptr;
-    if (o.headless) {
-        auto h = std::make_unique<platform::HeadlessBackend>(atlas, o.fps, o.width, o.height);
-        headless = h.get();
-        backend = std::move(h);
-    } else {
-        try {
-            auto sdl = std::make_unique<platform::SdlBackend>(atlas, "Blockhouse", o.width, o.height);
-            window = sdl.get();
-            backend = std::move(sdl);
-        } catch (const std::runtime_error& e) {
-            std::fprintf(stderr,
-                         "blockhouse: cannot open a window (%s); --headless runs without one\n",
-                         e.what());
-            return kExitFailed;
-        }
-    }
-
-    engine::Engine engine(*backend, atlas, settings);
-    engine.platform.name = o.platform;
-    if (o.seed) engine.random.seed(*o.seed);
-    if (o.headless) {
-        engine.fixedFrameTime = 1.0 / o.fps;
-        engine.renderEveryFrame = false;
-    }
-    auto ads = std::make_shared<game::SimulatedAdSdk>(engine);
-    engine.provide<game::AdSdk>(ads);
-    // A headless run stays off the network unless it is pointed at an address.
-    if (!o.headless || o.promoUrl) engine.setHttpClient(std::make_shared<platform::CurlHttpClient>());
-    engine.setPictureDecoder(std::make_shared<platform::SdlPictureDecoder>());
-    engine.setTextMeasurer(std::make_shared<platform::TtfTextMeasurer>());
-    game::GameAssets assets{atlas, sounds};
-    if (o.promoUrl) assets.promoTextAndroid = assets.promoTextIos = *o.promoUrl;
-    game::registerScenes(engine, assets);
-    if (engine.sceneIndex(o.scene) < 0) {
-        usageError(fmt::format("--scene: unknown scene '{}'", o.scene));
-        return kExitUsage;
-    }
-
-    ScriptRunner runner(engine, std::move(commands));
-    runner.setHandler("ads-loaded",
-                      [&](const ScriptCommand& c) { ads->forceLoaded(c.args[0] == "on"); });
-    // Headless frames run flat out and never wait for the network; for a while after this, a
-    // frame does not start while a request is on its way or what came is being decoded (so that
-    // a screenshot shows it).
+    std::unique_ptr<engine::Engine> engine;
+    std::shared_ptr<game::SimulatedAdSdk> ads;
+    std::unique_ptr<game::GameAssets> assets;
+    std::unique_ptr<ScriptRunner> runner;
     using Clock = std::chrono::steady_clock;
     Clock::time_point networkWaitUntil{};
-    runner.setHandler("network-wait", [&](const ScriptCommand& c) {
-        networkWaitUntil = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(std::stod(c.args[0])));
-    });
-    auto extend = [&](engine::Engine&, nlohmann::json& d) {
+    long frame = 0;
+    std::optional<int> stepFailure;
+    bool ended = false;
+
+    void extendDump(engine::Engine&, nlohmann::json& d) const {
         auto calls = nlohmann::json::array();
         for (const auto& call : ads->calls())
             calls.push_back({{"frame", call.frame},
@@ -169,52 +117,178 @@ int run(const Options& o) {
         d["ads"] = calls;
         // What the game asked the system to open (a headless run opens nothing).
         if (headless) d["openedUrls"] = headless->openedUrls;
-    };
-    auto saveDump = [&](const std::string& path) {
-        return writeOutputFile(path, dumpText(engine, extend));
-    };
-    auto saveShot = [&](const std::string& path) {
-        return writePng(path, [&] { return backend->screenshot(engine.buildDrawList()); });
-    };
-    runner.onDump = saveDump;
-    runner.onShot = saveShot;
-    engine.inputHook = [&](engine::InputFrame& f) { runner.feed(f); };
-
-    engine.loadScene(o.scene);
-    long frame = 0;
-    while (!o.frames || frame < *o.frames) {
-        runner.beforeFrame(frame);
-        // A failed step ends the run there: what follows would not be what the script meant.
-        if (const auto& failed = runner.failure()) {
-            std::fprintf(stderr, "blockhouse: %s\n", failed->message.c_str());
-            return failed->exitCode;
-        }
-        if (runner.quitRequested()) break;
-        // The game may set the target at any scene load; the headless clock keeps its --fps.
-        if (window) window->setTargetFrameRate(engine.platform.targetFrameRate);
-        while ((engine.http().pendingCount() > 0 || engine.decodesPending() > 0) &&
-               Clock::now() < networkWaitUntil) {
-            engine.http().poll();
-            engine.pollDecodes();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        if (!engine.frame()) break;
-        ++frame;
     }
+    std::string dump() {
+        return dumpText(*engine,
+                        [this](engine::Engine& e, nlohmann::json& d) { extendDump(e, d); });
+    }
+    std::string saveDump(const std::string& path) { return writeOutputFile(path, dump()); }
+    std::string saveShot(const std::string& path) {
+        return writePng(path, [this] { return backend->screenshot(engine->buildDrawList()); });
+    }
+};
+
+GameSession::GameSession(const Options& options, PlatformParts parts)
+    : s_(std::make_unique<State>()) {
+    State& s = *s_;
+    s.o = options;
+    s.parts = std::move(parts);
+    const Options& o = s.o;
+    s.atlas = art::buildAtlas();
+    if (!o.atlas.empty()) {
+        auto why = writePng(o.atlas, [&] {
+            return platform::encodePng(s.atlas.pixels.data(), s.atlas.width, s.atlas.height);
+        });
+        if (!why.empty()) reportUnwritten(o.atlas, why);
+        s.failed = why.empty() ? 0 : kExitFailed;
+        return;
+    }
+
+    if (!o.script.empty()) {
+        if (auto code = readScript(o.script, s.commands)) {
+            s.failed = *code;
+            return;
+        }
+    }
+
+    s.settings =
+        std::make_unique<engine::Settings>(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
+    s.sounds = art::buildSounds();
+
+    if (o.headless) {
+        auto h = std::make_unique<platform::HeadlessBackend>(s.atlas, o.fps, o.width, o.height);
+        s.headless = h.get();
+        s.backend = std::move(h);
+    } else {
+        try {
+            auto sdl =
+                std::make_unique<platform::SdlBackend>(s.atlas, "Blockhouse", o.width, o.height);
+            s.window = sdl.get();
+            s.backend = std::move(sdl);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr,
+                         "blockhouse: cannot open a window (%s); --headless runs without one\n",
+                         e.what());
+            s.failed = kExitFailed;
+            return;
+        }
+    }
+
+    s.engine = std::make_unique<engine::Engine>(*s.backend, s.atlas, *s.settings);
+    engine::Engine& engine = *s.engine;
+    engine.platform.name = o.platform;
+    if (o.seed) engine.random.seed(*o.seed);
+    if (o.headless) {
+        engine.fixedFrameTime = 1.0 / o.fps;
+        engine.renderEveryFrame = false;
+    }
+    s.ads = std::make_shared<game::SimulatedAdSdk>(engine);
+    engine.provide<game::AdSdk>(s.ads);
+    // A headless run stays off the network unless it is pointed at an address.
+    if ((!o.headless || o.promoUrl) && s.parts.httpClient)
+        engine.setHttpClient(s.parts.httpClient());
+    engine::DecodeOptions decoding;
+    decoding.onWorker = s.parts.decodeOnWorker;
+    engine.setPictureDecoder(std::make_shared<platform::SdlPictureDecoder>(), decoding);
+    engine.setTextMeasurer(std::make_shared<platform::TtfTextMeasurer>());
+    s.assets = std::make_unique<game::GameAssets>(game::GameAssets{s.atlas, s.sounds});
+    if (o.promoUrl) s.assets->promoTextAndroid = s.assets->promoTextIos = *o.promoUrl;
+    game::registerScenes(engine, *s.assets);
+    if (engine.sceneIndex(o.scene) < 0) {
+        usageError(fmt::format("--scene: unknown scene '{}'", o.scene));
+        s.failed = kExitUsage;
+        return;
+    }
+
+    s.runner = std::make_unique<ScriptRunner>(engine, std::move(s.commands));
+    ScriptRunner& runner = *s.runner;
+    State* st = &s;
+    runner.setHandler("ads-loaded",
+                      [st](const ScriptCommand& c) { st->ads->forceLoaded(c.args[0] == "on"); });
+    // Headless frames run flat out and never wait for the network; for a while after this, a
+    // frame does not start while a request is on its way or what came is being decoded (so that
+    // a screenshot shows it).
+    runner.setHandler("network-wait", [st](const ScriptCommand& c) {
+        using Clock = State::Clock;
+        st->networkWaitUntil =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(std::stod(c.args[0])));
+    });
+    runner.onDump = [st](const std::string& path) { return st->saveDump(path); };
+    runner.onShot = [st](const std::string& path) { return st->saveShot(path); };
+    engine.inputHook = [st](engine::InputFrame& f) { st->runner->feed(f); };
+    engine.loadScene(o.scene);
+}
+
+GameSession::~GameSession() = default;
+
+std::optional<int> GameSession::startFailure() const {
+    return s_->failed;
+}
+
+engine::Engine* GameSession::engine() {
+    return s_->engine.get();
+}
+
+std::string GameSession::dump() {
+    return s_->engine ? s_->dump() : std::string("{}");
+}
+
+bool GameSession::step() {
+    State& s = *s_;
+    if (s.failed || s.ended) return false;
+    if (s.o.frames && s.frame >= *s.o.frames) return false;
+    engine::Engine& engine = *s.engine;
+    ScriptRunner& runner = *s.runner;
+    runner.beforeFrame(s.frame);
+    // A failed step ends the run there: what follows would not be what the script meant.
+    if (const auto& failed = runner.failure()) {
+        std::fprintf(stderr, "blockhouse: %s\n", failed->message.c_str());
+        s.stepFailure = failed->exitCode;
+        return false;
+    }
+    if (runner.quitRequested()) return false;
+    // The game may set the target at any scene load; the headless clock keeps its --fps.
+    if (s.window) s.window->setTargetFrameRate(engine.platform.targetFrameRate);
+    while ((engine.http().pendingCount() > 0 || engine.decodesPending() > 0) &&
+           State::Clock::now() < s.networkWaitUntil) {
+        engine.http().poll();
+        engine.pollDecodes();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!engine.frame()) return false;
+    ++s.frame;
+    return true;
+}
+
+int GameSession::finish() {
+    State& s = *s_;
+    if (s.failed) return *s.failed;
+    if (s.ended) return 0;
+    s.ended = true;
+    if (s.stepFailure) return *s.stepFailure;
+    engine::Engine& engine = *s.engine;
     // A quit (the window closed, EXIT, a script's quit) keeps the game being played. A run that
     // only ran out of --frames is cut short, not left by a player: it stores nothing more.
-    if (engine.platform.quitRequested || runner.quitRequested()) game::saveBeforeExit(engine);
+    if (engine.platform.quitRequested || s.runner->quitRequested()) game::saveBeforeExit(engine);
     int code = 0;
-    auto atExit = [&](const std::string& path, const ScriptRunner::Writer& save) {
+    auto atExit = [&](const std::string& path, bool shot) {
         if (path.empty()) return;
-        if (auto why = save(path); !why.empty()) {
+        if (auto why = shot ? s.saveShot(path) : s.saveDump(path); !why.empty()) {
             reportUnwritten(path, why);
             code = kExitFailed;
         }
     };
-    atExit(o.dump, saveDump);
-    atExit(o.screenshot, saveShot);
+    atExit(s.o.dump, false);
+    atExit(s.o.screenshot, true);
     return code;
+}
+
+int run(const Options& options, PlatformParts parts) {
+    GameSession session(options, std::move(parts));
+    while (session.step()) {
+    }
+    return session.finish();
 }
 
 }  // namespace app
