@@ -151,8 +151,10 @@ GameSession::GameSession(const Options& options, PlatformParts parts)
         }
     }
 
-    s.settings =
-        std::make_unique<engine::Settings>(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
+    const std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    s.settings = o.storageReadOnlyReason.empty()
+                     ? std::make_unique<engine::Settings>(dataDir)
+                     : engine::Settings::readOnlyIn(dataDir, o.storageReadOnlyReason);
     s.sounds = art::buildSounds();
 
     if (o.headless) {
@@ -164,6 +166,8 @@ GameSession::GameSession(const Options& options, PlatformParts parts)
             auto sdl =
                 std::make_unique<platform::SdlBackend>(s.atlas, "Blockhouse", o.width, o.height);
             s.window = sdl.get();
+            s.window->setPacedByHost(s.parts.pacedByHost);
+            if (s.parts.onWindow) s.parts.onWindow(*s.window);
             s.backend = std::move(sdl);
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr,

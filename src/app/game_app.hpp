@@ -12,6 +12,9 @@ namespace engine {
 class Engine;
 class HttpClient;
 }  // namespace engine
+namespace platform {
+class SdlBackend;
+}
 
 namespace app {
 
@@ -21,6 +24,10 @@ struct PlatformParts {
     std::function<std::shared_ptr<engine::HttpClient>()> httpClient;
     // Downloaded pictures are decoded on a thread of the engine's (where there are threads).
     bool decodeOnWorker = true;
+    // The host calls each frame at its own pace (a browser's animation frames).
+    bool pacedByHost = false;
+    // Given the window once it is made, for the platform's own hooks.
+    std::function<void(platform::SdlBackend&)> onWindow;
 };
 
 class GameSession {

@@ -23,6 +23,9 @@ struct Options {
     // Where the menu's promotion panel reads its text, instead of the configured address; an
     // empty one turns the panel off. Headless runs use the network only when this is given.
     std::optional<std::string> promoUrl;
+    // Set by a platform that knows it cannot keep files (a browser in private mode): the
+    // settings and the stored game are read and never written, for this reason.
+    std::string storageReadOnlyReason;
 };
 
 // Exit codes of the binary besides 0.

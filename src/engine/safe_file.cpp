@@ -58,6 +58,14 @@ int createExclusive(const fs::path& path) {
     return fd;
 }
 
+namespace {
+std::atomic<unsigned long> writes{0};
+}
+
+unsigned long writesSoFar() {
+    return writes.load();
+}
+
 fs::path uniqueTempName(const fs::path& target, const std::string& tempPrefix) {
     static std::atomic<unsigned> counter{0};
     fs::path tmp = target.parent_path() / tempPrefix;
@@ -103,6 +111,7 @@ bool writeAtomically(const FileOps& ops, const fs::path& target, const std::stri
         sysFsync(ops, dir);  // the rename itself reaches the disk
         ::close(dir);
     }
+    ++writes;
     return true;
 }
 

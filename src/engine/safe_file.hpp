@@ -64,6 +64,10 @@ bool writeAtomically(const FileOps& ops, const std::filesystem::path& target,
 
 // failed: the file is there but could not be read (no permission, an I/O error, a folder, a FIFO
 // or a device under its name).
+// How many writeAtomically calls have replaced their file so far in this process: a platform that
+// must copy what was written to where it is kept (a browser's IndexedDB) looks for a change.
+unsigned long writesSoFar();
+
 enum class ReadStatus { ok, missing, tooLarge, failed };
 
 struct FileRead {

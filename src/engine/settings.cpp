@@ -139,6 +139,14 @@ Settings::Settings(fs::path folder, FileOps ops) : ops_(std::move(ops)) {
     load();
 }
 
+std::unique_ptr<Settings> Settings::readOnlyIn(fs::path folder, std::string reason) {
+    auto s = std::make_unique<Settings>();
+    s->file_ = folder / kFileName;
+    s->goReadOnly(std::move(reason));
+    s->load();
+    return s;
+}
+
 Settings::~Settings() {
     if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -32,6 +33,9 @@ class Settings {
 
     Settings() = default;  // in memory only
     explicit Settings(std::filesystem::path folder, FileOps ops = {});
+    // A store the platform knows it cannot keep (a browser that keeps no files): it reads what
+    // is there and writes nothing, for the reason given.
+    static std::unique_ptr<Settings> readOnlyIn(std::filesystem::path folder, std::string reason);
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;

@@ -2,12 +2,17 @@
 
 #include <utility>
 
+#include "engine/threads.hpp"
+
 namespace game {
 
 SaveWriter::SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops, bool readOnly)
-    : store_(std::move(folder), std::move(ops), readOnly), thread_([this] { run(); }) {}
+    : store_(std::move(folder), std::move(ops), readOnly) {
+    if (engine::kThreads) thread_ = std::thread([this] { run(); });
+}
 
 SaveWriter::~SaveWriter() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -17,6 +22,11 @@ SaveWriter::~SaveWriter() {
 }
 
 void SaveWriter::write(nlohmann::json world) {
+    if (!thread_.joinable()) {
+        // No thread to hand it to: written in the frame (a small world takes well under 2 ms).
+        writeOne(world);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         queued_ = std::move(world);
@@ -88,21 +98,26 @@ void SaveWriter::run() {
         queued_.reset();
         busy_ = true;
         lock.unlock();
-        std::string error;
-        bool ok = false;
-        {
-            std::lock_guard files(storeMutex_);
-            ok = store_.save(world, error);
-        }
+        writeOne(world);
         lock.lock();
         busy_ = false;
-        outcome_.lastSucceeded = ok;
-        if (ok)
-            ++outcome_.written;
-        else
-            outcome_.failure = error.empty() ? "the stored game could not be written" : error;
         idle_.notify_all();
     }
+}
+
+void SaveWriter::writeOne(const nlohmann::json& world) {
+    std::string error;
+    bool ok = false;
+    {
+        std::lock_guard files(storeMutex_);
+        ok = store_.save(world, error);
+    }
+    std::lock_guard lock(mutex_);
+    outcome_.lastSucceeded = ok;
+    if (ok)
+        ++outcome_.written;
+    else
+        outcome_.failure = error.empty() ? "the stored game could not be written" : error;
 }
 
 }  // namespace game

@@ -56,6 +56,8 @@ class SaveWriter {
 
   private:
     void run();
+    // Writes one snapshot and notes how it went.
+    void writeOne(const nlohmann::json& world);
     WorldStore store_;
     std::mutex storeMutex_;  // held while the store's files are used
     std::mutex mutex_;       // guards what follows
@@ -65,7 +67,7 @@ class SaveWriter {
     bool busy_ = false;
     bool stopping_ = false;
     Outcome outcome_;
-    std::thread thread_;  // last: starts once everything above exists
+    std::thread thread_;  // last: starts once everything above exists (none without threads)
 };
 
 }  // namespace game

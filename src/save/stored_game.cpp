@@ -1,6 +1,7 @@
 #include "save/stored_game.hpp"
 
 #include <cstdio>
+#include <utility>
 
 #include "base/settings_keys.hpp"
 #include "engine/engine.hpp"
@@ -57,6 +58,7 @@ std::string StoredGame::poll() {
     }
     SaveWriter::Outcome o = writer_->takeOutcome();
     if (o.written > 0 && o.lastSucceeded) setMarker(true);
+    if (o.failure.empty()) o.failure = std::exchange(outsideFailure_, {});
     if (o.failure.empty()) return {};
     if (warned_) return {};
     warned_ = true;
@@ -66,6 +68,10 @@ std::string StoredGame::poll() {
     const std::size_t cut = failure.rfind(": ");
     const std::string reason = cut == std::string::npos ? failure : failure.substr(cut + 2);
     return "Cannot save the game: " + reason;
+}
+
+void StoredGame::reportFailure(std::string why) {
+    outsideFailure_ = std::move(why);
 }
 
 std::optional<nlohmann::json> StoredGame::load() {

@@ -45,6 +45,9 @@ class StoredGame {
     // disk. Returns the message to show, once a run: that this game cannot be saved, or that a
     // save failed; else empty.
     std::string poll();
+    // A save that reached the files but not the place that keeps them (a browser's storage
+    // turned the flush down): said by the next poll, once a run, as a failed write is.
+    void reportFailure(std::string why);
 
     // The stored game to continue, when a usable one is there. A file whose content is not is
     // moved aside and the marker cleared; one that cannot be read stays, and so does the marker.
@@ -74,6 +77,7 @@ class StoredGame {
     std::string notice_;
     bool continuable_ = false;
     bool warned_ = false;
+    std::string outsideFailure_;
 };
 
 // A stored game's top-level values that the world is rebuilt from, when all are usable.

@@ -324,6 +324,7 @@ double SdlBackend::frameSeconds() {
 void SdlBackend::present(const engine::DrawList& list) {
     painter_->paint(list);
     SDL_RenderPresent(renderer_.get());
+    if (pacedByHost_) return;
 
     // Without vsync, or on a screen faster than the target, wait out the rest of the frame.
     SDL_DisplayMode mode;
@@ -354,6 +355,7 @@ bool SdlBackend::openUrl(const std::string& url) {
 }
 
 void SdlBackend::setTextInput(bool on) {
+    if (onTextInput) onTextInput(on);
     if (on) {
         SDL_StartTextInput();
     } else {

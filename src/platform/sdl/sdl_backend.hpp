@@ -4,6 +4,7 @@
 // browser.
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ class SdlBackend : public engine::Backend {
 
     // Frames per second to pace to; 0 or less: 60 (see frame_pacing.hpp).
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // The host calls each frame at its own pace (a browser's animation frames): present never
+    // waits.
+    void setPacedByHost(bool on) { pacedByHost_ = on; }
+    // Called with the text field's state as well, where the platform shows a keyboard of its own.
+    std::function<void(bool on)> onTextInput;
 
     bool vsync() const { return vsync_; }
     bool audioOpen() const { return mixer_ && mixer_->isOpen(); }
@@ -84,6 +90,7 @@ class SdlBackend : public engine::Backend {
     ControllerPtr controller_;
     SDL_JoystickID controllerId_ = -1;
     bool vsync_ = false;
+    bool pacedByHost_ = false;
     int targetFrameRate_ = -1;
 
     std::map<std::int64_t, Pointer> pointers_;

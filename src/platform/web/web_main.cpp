@@ -1,0 +1,142 @@
+// The game in a browser page. The page's script (site/page.js) has set up the canvas and its
+// events; this mounts the stored files from IndexedDB, starts the game once they are in, and
+// runs one frame per animation frame. Settings and the stored game live in /data, flushed back
+// to IndexedDB after every write and when the page is hidden.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/game_app.hpp"
+#include "engine/engine.hpp"
+#include "engine/safe_file.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+#include "platform/web/fetch_http_client.hpp"
+#include "save/stored_game.hpp"
+
+namespace {
+
+constexpr const char* kDataDir = "/data";
+
+// The page's one game; it lives as long as the page (the loop returns to the browser, so nothing
+// the frames use may live on main's stack).
+app::GameSession* session = nullptr;
+unsigned long flushedWrites = 0;
+
+EM_JS(void, bhMountStorage, (const char* dir), { window.blockhouse.mountStorage(UTF8ToString(dir)); });
+EM_JS(void, bhFlushStorage, (), { window.blockhouse.flushStorage(); });
+EM_JS(void, bhTextInput, (int on), { window.blockhouse.textInput(!!on); });
+EM_JS(void, bhStarted, (), { window.blockhouse.started(); });
+
+// Whatever reached the files since the last flush goes on to IndexedDB.
+void flushIfWritten() {
+    const unsigned long writes = engine::safe_file::writesSoFar();
+    if (writes == flushedWrites) return;
+    flushedWrites = writes;
+    bhFlushStorage();
+}
+
+void frame() {
+    if (!session->step()) {
+        session->finish();
+        emscripten_cancel_main_loop();
+    }
+    flushIfWritten();
+}
+
+void start(bool storage, const std::string& why) {
+    app::Options o;
+    o.dataDir = kDataDir;
+    o.storageReadOnlyReason = storage ? "" : why;
+    app::PlatformParts parts;
+    parts.httpClient = [] { return std::make_shared<platform::web::FetchHttpClient>(); };
+    parts.decodeOnWorker = false;
+    parts.pacedByHost = true;
+    parts.onWindow = [](platform::SdlBackend& window) {
+        window.onTextInput = [](bool on) { bhTextInput(on ? 1 : 0); };
+    };
+    session = new app::GameSession(o, std::move(parts));
+    if (session->startFailure()) {
+        std::fprintf(stderr, "blockhouse: the game could not start\n");
+        return;
+    }
+    flushedWrites = engine::safe_file::writesSoFar();
+    emscripten_set_main_loop(frame, 0, 0);
+    bhStarted();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The stored files are in (ok), or the browser keeps none (why).
+EMSCRIPTEN_KEEPALIVE void blockhouse_storage_ready(int ok, const char* why) {
+    if (session) return;
+    start(ok != 0, why ? why : "");
+}
+
+// A flush to IndexedDB failed (the quota is full, say): said once, as a full disk is.
+EMSCRIPTEN_KEEPALIVE void blockhouse_storage_failed(const char* why) {
+    if (!session || !session->engine()) return;
+    game::StoredGame::of(*session->engine()).reportFailure(why ? why : "the browser refused");
+}
+
+// The page goes to the background or away: the game takes its focus-loss path (it pauses and
+// saves) at once, since no animation frame may come again, and the files are flushed.
+EMSCRIPTEN_KEEPALIVE void blockhouse_page_hidden() {
+    if (!session || !session->engine()) return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    session->step();
+    flushIfWritten();
+}
+
+// Text typed into the page's own field (the sign's keyboard), as the window's text input.
+EMSCRIPTEN_KEEPALIVE void blockhouse_text(const char* utf8) {
+    if (!utf8) return;
+    std::string text = utf8;
+    // SDL's text events carry at most 31 bytes: longer text goes in whole characters at a time.
+    while (!text.empty()) {
+        std::size_t n = std::min<std::size_t>(text.size(), sizeof(SDL_TextInputEvent::text) - 1);
+        while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        if (n == 0) break;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        text.copy(e.text.text, n);
+        SDL_PushEvent(&e);
+        text.erase(0, n);
+    }
+}
+
+// A key of the page's own field that the game reads as a key (Enter, Backspace, Escape).
+EMSCRIPTEN_KEEPALIVE void blockhouse_key(int which) {
+    const SDL_Keycode codes[] = {SDLK_RETURN, SDLK_BACKSPACE, SDLK_ESCAPE};
+    if (which < 0 || which > 2) return;
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = codes[which];
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(codes[which]);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+}
+
+// The state as the desktop's --dump writes it, for the page's tests. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* blockhouse_dump() {
+    static std::string text;
+    text = session ? session->dump() : std::string("{}");
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    // Nothing runs until the stored files are in: blockhouse_storage_ready starts the game.
+    bhMountStorage(kDataDir);
+    return 0;
+}
