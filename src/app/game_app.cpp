@@ -16,6 +16,7 @@
 #include "app/output_file.hpp"
 #include "app/script.hpp"
 #include "app/state_dump.hpp"
+#include "art/app_icon.hpp"
 #include "art/atlas_builder.hpp"
 #include "art/sound_synth.hpp"
 #include "engine/engine.hpp"
@@ -140,6 +141,15 @@ GameSession::GameSession(const Options& options, PlatformParts parts)
             return platform::encodePng(s.atlas.pixels.data(), s.atlas.width, s.atlas.height);
         });
         if (!why.empty()) reportUnwritten(o.atlas, why);
+        s.failed = why.empty() ? 0 : kExitFailed;
+        return;
+    }
+
+    if (!o.icon.empty()) {
+        const std::vector<std::uint32_t> icon = art::paintAppIcon(s.atlas, o.iconSize);
+        auto why = writePng(
+            o.icon, [&] { return platform::encodePng(icon.data(), o.iconSize, o.iconSize); });
+        if (!why.empty()) reportUnwritten(o.icon, why);
         s.failed = why.empty() ? 0 : kExitFailed;
         return;
     }

@@ -78,6 +78,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--dump", o.dump, "write the state as JSON at exit");
     cli.add_option("--screenshot", o.screenshot, "render the last frame to PNG at exit");
     cli.add_option("--atlas", o.atlas, "write the sprite atlas to PNG and exit");
+    cli.add_option("--icon", o.icon, "write the game's icon to PNG and exit");
+    addInteger<int>(cli, "--icon-size", "the icon's side in pixels (16 to 1024, default 512)", 16,
+                    1024, [&o](int v) { o.iconSize = v; });
     cli.add_option_function<std::string>(
            "--size",
            [&o](const std::string& text) {

@@ -17,6 +17,9 @@ struct Options {
     std::string dump;
     std::string screenshot;
     std::string atlas;
+    // Write the game's icon, iconSize pixels square, to this PNG and exit.
+    std::string icon;
+    int iconSize = 512;
     // Window (or headless screen) size; 0: 1280x720.
     int width = 0;
     int height = 0;

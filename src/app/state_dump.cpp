@@ -75,7 +75,8 @@ json objectJson(const engine::Engine& e, const engine::GameObject& o) {
     else if (auto* tm = o.getComponent<engine::TextMesh>())
         j["text"] = tm->text;
     if (auto* a = o.getComponent<engine::Animator>()) j["animator"] = a->currentState();
-    // Where a UI element sits on the screen, in pixels from the top left (layouts are tested by it).
+    // Where a UI element sits on the screen, in pixels from the top left (layouts are tested by
+    // it).
     if (o.getComponent<engine::UIRect>()) {
         engine::Rect r = e.uiScreenRect(o);
         j["screenRect"] = {r.x, r.y, r.w, r.h};

@@ -307,6 +307,42 @@ TEST(App, AtlasOptionWritesThePng) {
     SDL_FreeSurface(s);
 }
 
+// The icon menus and home screens show: square at the asked size, opaque, and not one flat
+// colour (the house and the grass are drawn on the sky). A size outside 16 to 1024 is refused.
+TEST(App, IconOptionWritesASquareIconOfTheGamesArt) {
+    TempDir dir;
+    for (int size : {16, 48, 192, 512}) {
+        SCOPED_TRACE(size);
+        auto icon = dir.path() / ("icon-" + std::to_string(size) + ".png");
+        ASSERT_EQ(
+            runGame("--icon " + icon.string() + " --icon-size " + std::to_string(size), dir).code,
+            0);
+        SDL_Surface* s = IMG_Load(icon.string().c_str());
+        ASSERT_NE(s, nullptr);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        ASSERT_NE(argb, nullptr);
+        EXPECT_EQ(argb->w, size);
+        EXPECT_EQ(argb->h, size);
+        std::set<std::uint32_t> colours;
+        bool opaque = true;
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x) {
+                const std::uint32_t c = static_cast<const std::uint32_t*>(
+                    argb->pixels)[static_cast<std::size_t>(y) * (argb->pitch / 4) + x];
+                opaque = opaque && (c >> 24) == 0xFF;
+                colours.insert(c);
+            }
+        SDL_FreeSurface(argb);
+        EXPECT_TRUE(opaque);
+        EXPECT_GT(colours.size(), 8u);
+    }
+    for (const char* bad : {"15", "1025", "0"})
+        EXPECT_EQ(
+            runGame("--icon " + (dir.path() / "x.png").string() + " --icon-size " + bad, dir).code,
+            2);
+}
+
 TEST(App, BadCommandLinesExitTwoWithOneLineAndTheHint) {
     struct Case {
         const char* args;

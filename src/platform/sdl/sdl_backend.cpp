@@ -61,8 +61,7 @@ float axis(Sint16 value) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(const engine::SpriteAtlas& atlas, std::string title, int width,
-                       int height)
+SdlBackend::SdlBackend(const engine::SpriteAtlas& atlas, std::string title, int width, int height)
     : atlas_(atlas), video_(videoSubsystems()) {
     if (!video_.ok()) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

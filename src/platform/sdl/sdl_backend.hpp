@@ -3,8 +3,8 @@
 // engine's raw input, a frame clock paced to the target frame rate, the mixer and the system
 // browser.
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>

@@ -23,8 +23,7 @@ bool httpAddress(const std::string& url) {
 
 // The transfer itself, in the page: page.js's fetchStart streams the body, counting it against
 // the cap, and calls back blockhouse_fetch_done.
-EM_JS(void, bhFetchStart,
-      (double id, const char* url, double maxBytes, int connectMs, int totalMs),
+EM_JS(void, bhFetchStart, (double id, const char* url, double maxBytes, int connectMs, int totalMs),
       { window.blockhouse.fetchStart(id, UTF8ToString(url), maxBytes, connectMs, totalMs); });
 EM_JS(void, bhFetchCancel, (double id), { window.blockhouse.fetchCancel(id); });
 
@@ -92,9 +91,9 @@ void FetchHttpClient::finished(engine::RequestId id, int status, std::string bod
 }  // namespace platform::web
 
 // Called by the page when a transfer ends; body and text are the page's to free.
-extern "C" EMSCRIPTEN_KEEPALIVE void blockhouse_fetch_done(double id, int status,
-                                                           const char* body, int length,
-                                                           int error, const char* text) {
+extern "C" EMSCRIPTEN_KEEPALIVE void blockhouse_fetch_done(double id, int status, const char* body,
+                                                           int length, int error,
+                                                           const char* text) {
     auto* client = platform::web::FetchHttpClient::current();
     if (!client) return;
     client->finished(static_cast<engine::RequestId>(id), status,

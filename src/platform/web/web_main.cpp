@@ -25,7 +25,8 @@ constexpr const char* kDataDir = "/data";
 app::GameSession* session = nullptr;
 unsigned long flushedWrites = 0;
 
-EM_JS(void, bhMountStorage, (const char* dir), { window.blockhouse.mountStorage(UTF8ToString(dir)); });
+EM_JS(void, bhMountStorage, (const char* dir),
+      { window.blockhouse.mountStorage(UTF8ToString(dir)); });
 EM_JS(void, bhFlushStorage, (), { window.blockhouse.flushStorage(); });
 EM_JS(void, bhTextInput, (int on), { window.blockhouse.textInput(!!on); });
 EM_JS(void, bhStarted, (), { window.blockhouse.started(); });
@@ -102,7 +103,8 @@ EMSCRIPTEN_KEEPALIVE void blockhouse_text(const char* utf8) {
     // SDL's text events carry at most 31 bytes: longer text goes in whole characters at a time.
     while (!text.empty()) {
         std::size_t n = std::min<std::size_t>(text.size(), sizeof(SDL_TextInputEvent::text) - 1);
-        while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
         if (n == 0) break;
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
