@@ -6,9 +6,12 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <memory>
 #include <string>
 
+#include "ads/load_picture.hpp"
 #include "app/game_app.hpp"
 #include "engine/engine.hpp"
 #include "engine/safe_file.hpp"
@@ -30,6 +33,23 @@ EM_JS(void, bhMountStorage, (const char* dir),
 EM_JS(void, bhFlushStorage, (), { window.blockhouse.flushStorage(); });
 EM_JS(void, bhTextInput, (int on), { window.blockhouse.textInput(!!on); });
 EM_JS(void, bhStarted, (), { window.blockhouse.started(); });
+// A value of the page's address (?name=value), or null; the caller frees it.
+EM_JS(char*, bhQuery, (const char* name), {
+    const v = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (v === null) return 0;
+    const n = lengthBytesUTF8(v) + 1;
+    const p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+
+std::optional<std::string> query(const char* name) {
+    char* v = bhQuery(name);
+    if (!v) return std::nullopt;
+    std::string s = v;
+    std::free(v);
+    return s;
+}
 
 // Whatever reached the files since the last flush goes on to IndexedDB.
 void flushIfWritten() {
@@ -50,6 +70,16 @@ void frame() {
 void start(bool storage, const std::string& why) {
     app::Options o;
     o.dataDir = kDataDir;
+    // For tests and demos, as the desktop's command line: ?promo=URL (empty: no panel) and
+    // ?seed=N.
+    if (auto promo = query("promo")) {
+        if (promo->empty() || game::promotionPictureAddress(*promo)) o.promoUrl = *promo;
+    }
+    if (auto seed = query("seed")) {
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(seed->c_str(), &end, 10);
+        if (!seed->empty() && *end == '\0' && v <= 0xffffffffUL) o.seed = static_cast<unsigned>(v);
+    }
     o.storageReadOnlyReason = storage ? "" : why;
     app::PlatformParts parts;
     parts.httpClient = [] { return std::make_shared<platform::web::FetchHttpClient>(); };
