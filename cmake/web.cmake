@@ -42,3 +42,6 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # itself is no endless recursion; its coroutines come from <experimental/coroutine>).
 add_compile_options(-fexceptions -Wno-infinite-recursion -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+# What a phone downloads matters more than the last few percent of speed: the frame has room.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+add_link_options($<$<CONFIG:Release>:-Os>)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/load_picture.hpp"
 #include "app/game_app.hpp"
@@ -59,8 +60,21 @@ void flushIfWritten() {
     bhFlushStorage();
 }
 
+// How long the latest frames took, in milliseconds of the page's clock (for the speed table).
+constexpr std::size_t kTimedFrames = 600;
+std::vector<double> frameMs;
+std::size_t nextTimed = 0;
+
 void frame() {
-    if (!session->step()) {
+    const double began = emscripten_get_now();
+    const bool going = session->step();
+    const double took = emscripten_get_now() - began;
+    if (frameMs.size() < kTimedFrames)
+        frameMs.push_back(took);
+    else
+        frameMs[nextTimed] = took;
+    nextTimed = (nextTimed + 1) % kTimedFrames;
+    if (!going) {
         session->finish();
         emscripten_cancel_main_loop();
     }
@@ -156,6 +170,22 @@ EMSCRIPTEN_KEEPALIVE void blockhouse_key(int which) {
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         SDL_PushEvent(&e);
     }
+}
+
+// The durations of the latest frames (at most 600), milliseconds, as a JSON list; valid until
+// the next call. Cleared by blockhouse_frame_times_reset.
+EMSCRIPTEN_KEEPALIVE const char* blockhouse_frame_times() {
+    static std::string text;
+    text = "[";
+    for (std::size_t i = 0; i < frameMs.size(); ++i)
+        text += (i ? "," : "") + std::to_string(frameMs[i]);
+    text += "]";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void blockhouse_frame_times_reset() {
+    frameMs.clear();
+    nextTimed = 0;
 }
 
 // The state as the desktop's --dump writes it, for the page's tests. Valid until the next call.

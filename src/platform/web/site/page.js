@@ -212,6 +212,9 @@
   };
   // The game's state, as the desktop's --dump writes it.
   bh.dump = () => JSON.parse(Module.UTF8ToString(Module._blockhouse_dump()));
+  // How long the latest frames took (ms), for the speed table.
+  bh.frameTimes = () => JSON.parse(Module.UTF8ToString(Module._blockhouse_frame_times()));
+  bh.resetFrameTimes = () => Module._blockhouse_frame_times_reset();
 
   // Installed, the game starts with no network.
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
