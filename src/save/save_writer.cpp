@@ -2,13 +2,12 @@
 
 #include <utility>
 
-#include "engine/threads.hpp"
-
 namespace game {
 
-SaveWriter::SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops, bool readOnly)
+SaveWriter::SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops, bool readOnly,
+                       bool threaded)
     : store_(std::move(folder), std::move(ops), readOnly) {
-    if (engine::kThreads) thread_ = std::thread([this] { run(); });
+    if (threaded) thread_ = std::thread([this] { run(); });
 }
 
 SaveWriter::~SaveWriter() {

@@ -11,15 +11,17 @@
 #include <string>
 #include <thread>
 
+#include "engine/threads.hpp"
 #include "world/world_store.hpp"
 
 namespace game {
 
 class SaveWriter {
   public:
-    // A read-only writer (another copy owns the folder) loads and never writes.
+    // A read-only writer (another copy owns the folder) loads and never writes. Without a thread
+    // (a build that has none) each snapshot is written in the call that hands it over.
     explicit SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops = {},
-                        bool readOnly = false);
+                        bool readOnly = false, bool threaded = engine::kThreads);
     // Finishes the write under way and the one waiting, then stops the thread.
     ~SaveWriter();
     SaveWriter(const SaveWriter&) = delete;

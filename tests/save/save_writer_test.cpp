@@ -41,6 +41,32 @@ TEST(SaveWriter, TheNewestSnapshotIsTheOneOnDisk) {
     EXPECT_EQ(w.takeOutcome().written, 0) << "an outcome is reported once";
 }
 
+// A build without threads (the browser's) writes each snapshot in the call, in the frame: it is
+// on disk when write returns, and the outcome is there for the next poll.
+TEST(SaveWriter, WithoutAThreadEachSnapshotIsWrittenAtOnce) {
+    TempDir dir;
+    SaveWriter w(dir.path(), {}, false, false);
+    for (int i = 1; i <= 3; ++i) {
+        w.write(world(i));
+        EXPECT_EQ(nlohmann::json::parse(testing_support::readAll(dir.path() / "world.json"))["n"],
+                  i);
+    }
+    const SaveWriter::Outcome o = w.takeOutcome();
+    EXPECT_EQ(o.written, 3) << "none waits behind another";
+    EXPECT_TRUE(o.lastSucceeded);
+    engine::safe_file::FileOps full;
+    full.write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    SaveWriter failing(dir.path(), full, false, false);
+    failing.write(world(9));
+    const SaveWriter::Outcome f = failing.takeOutcome();
+    EXPECT_FALSE(f.lastSucceeded);
+    EXPECT_NE(f.failure.find("No space left on device"), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(testing_support::readAll(dir.path() / "world.json"))["n"], 3);
+}
+
 TEST(SaveWriter, AFailedWriteIsReportedAndLeavesTheStoredGame) {
     struct Case {
         const char* name;

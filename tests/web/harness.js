@@ -264,6 +264,9 @@ export async function tapUi(page, name) {
 export async function fingers(page) {
   const cdp = await page.context().newCDPSession(page);
   const down = new Map();
+  // The protocol takes the fingers that stay down: one event is made for each finger that
+  // changed since the last call (pressed, moved or lifted). An end carries no points, so a
+  // finger is lifted while others stay down by a move that leaves it out.
   const send = async (type) => {
     const touchPoints = [];
     for (const [id, p] of down) {
@@ -284,7 +287,8 @@ export async function fingers(page) {
     // Lifts one finger; the others stay down where they are.
     async release(id) {
       down.delete(id);
-      await send('touchEnd');
+      if (down.size) await send('touchMove');
+      else await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     },
     async releaseAll() {
       down.clear();

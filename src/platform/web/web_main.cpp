@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +37,7 @@ EM_JS(void, bhStarted, (), { window.blockhouse.started(); });
 // A value of the page's address (?name=value), or null; the caller frees it.
 EM_JS(char*, bhQuery, (const char* name), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (v === null) return 0;
+    if (v == = null) return 0;
     const n = lengthBytesUTF8(v) + 1;
     const p = _malloc(n);
     stringToUTF8(v, p, n);
