@@ -9,6 +9,7 @@ import os from 'node:os';
 import zlib from 'node:zlib';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -129,11 +130,12 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
 }
 
-export async function launch() {
+// `extra` adds switches for one test (the audio test asks for a phone's autoplay policy).
+export async function launch(extra = []) {
   return chromium.launch({
     executablePath: chromiumPath(),
     args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--no-first-run'],
+      '--disable-sync', '--no-first-run', ...extra],
     timeout: STEP_TIMEOUT,
   });
 }
@@ -148,6 +150,38 @@ export async function newContext(browser, view = desktopView) {
   const context = await browser.newContext({ ...view, hasTouch: true });
   context.setDefaultTimeout(STEP_TIMEOUT);
   return context;
+}
+
+// One server of the site and one browser for the tests of a file; each test takes its own
+// context (its own storage) through withPage.
+export function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.site = await serveSite();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.site) await shared.site.stop();
+  });
+  return shared;
+}
+
+// Runs fn(page, seen, context) on a new page of a new context and closes the context after.
+// The page may show no console error and throw nothing, unless `allowErrors` (a pattern) says
+// which errors the test expects.
+export async function withPage(browser, options, fn) {
+  const { view = desktopView, allowErrors = null } = options || {};
+  const context = await newContext(browser, view);
+  try {
+    const page = await context.newPage();
+    const seen = watch(page);
+    await fn(page, seen, context);
+    const errors = seen.errors.filter((e) => !(allowErrors && allowErrors.test(e)));
+    if (errors.length) throw new Error('the page reported errors:\n' + errors.join('\n'));
+  } finally {
+    await context.close().catch(() => {});
+  }
 }
 
 // Watches a page's console and errors. chromium's own notes about its GPU and WebGL fallback
@@ -264,15 +298,15 @@ export async function tapUi(page, name) {
 export async function fingers(page) {
   const cdp = await page.context().newCDPSession(page);
   const down = new Map();
-  // The protocol takes the fingers that stay down: one event is made for each finger that
-  // changed since the last call (pressed, moved or lifted). An end carries no points, so a
-  // finger is lifted while others stay down by a move that leaves it out.
+  // The protocol names every finger that is down in a start or a move (one that was not down
+  // is pressed), and in an end the fingers that lift.
+  const point = async (id, p) => {
+    const q = await toPage(page, p.x, p.y);
+    return { x: q.x, y: q.y, id, radiusX: 4, radiusY: 4, force: 1 };
+  };
   const send = async (type) => {
     const touchPoints = [];
-    for (const [id, p] of down) {
-      const q = await toPage(page, p.x, p.y);
-      touchPoints.push({ x: q.x, y: q.y, id, radiusX: 4, radiusY: 4, force: 1 });
-    }
+    for (const [id, p] of down) touchPoints.push(await point(id, p));
     await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
   };
   return {
@@ -286,9 +320,10 @@ export async function fingers(page) {
     },
     // Lifts one finger; the others stay down where they are.
     async release(id) {
+      const p = down.get(id);
+      if (!p) return;
       down.delete(id);
-      if (down.size) await send('touchMove');
-      else await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [await point(id, p)] });
     },
     async releaseAll() {
       down.clear();
@@ -414,4 +449,236 @@ export function colourStats(img, [x0, y0, w, h] = [0, 0, img.width, img.height])
 
 export function tempDir(prefix) {
   return mkdtempSync(path.join(os.tmpdir(), prefix));
+}
+
+// ---- Moving the character ---------------------------------------------------------------------
+
+// The on-screen stick, held by one finger: `push(h, v)` deflects it fully in that direction
+// (h right, v up), `push(0, 0)` centres it, `lift()` lets go.
+export async function stick(page, f, id = 1) {
+  const rect = await until(page, (d) => {
+    const o = d.objects.find((o) => o.name === 'joystick' && o.activeInHierarchy);
+    return o && o.screenRect;
+  }, null, { what: 'the stick to show' });
+  const c = centreOf(rect);
+  const r = rect[2] / 2;
+  let held = false;
+  return {
+    rect,
+    async push(h, v) {
+      if (!held) {
+        await f.press(id, c.x, c.y);
+        held = true;
+      }
+      await f.move(id, c.x + h * r, c.y - v * r);
+    },
+    async lift() {
+      if (!held) return;
+      held = false;
+      await f.release(id);
+    },
+  };
+}
+
+// Where the character is, and what it touches.
+export const playerAt = (page) => look(page, (d) => ({
+  x: d.player.x, y: d.player.y, ground: d.player.stick.colGround, chest: d.player.stick.chestCol,
+}));
+
+// Takes the character from the start into the camp west of the house, to stand at the chest
+// that holds `item`: it runs west until the camp's floor stops it, flies over what stands on
+// the floor, comes down beyond it and steps to the chest. Every reading of the state holds the
+// page for a moment, and the frame after it runs that long, so the last steps are short pushes
+// with a pause before each reading.
+export async function goToChestWith(page, item) {
+  const chest = await until(page, (d, item) => {
+    const c = d.objects.find((o) => o.name === 'chest(Clone)' && o.activeInHierarchy &&
+      o.fields && o.fields.chest && o.fields.chest.itemName.includes(item));
+    return c && { x: c.x, y: c.y };
+  }, item, { what: `a chest holding ${item}` });
+  const f = await fingers(page);
+  const s = await stick(page, f);
+  try {
+    const start = await playerAt(page);
+    const west = chest.x < start.x ? -1 : 1;
+    await s.push(west, 0);
+    let last = start;
+    for (const until = Date.now() + 10_000; Date.now() < until;) {
+      await sleep(100);
+      const p = await playerAt(page);
+      if (Math.abs(p.x - last.x) < 0.01 && Math.abs(p.x - start.x) > 2) break;
+      last = p;
+    }
+    await s.push(0, 1);
+    for (const until = Date.now() + 5_000; Date.now() < until;) {
+      const p = await playerAt(page);
+      if (p.y > chest.y + 2.6) break;
+    }
+    await s.push(west, 0);
+    // The character runs at about 9 units a second.
+    await sleep(Math.abs(last.x - chest.x) / 9 * 1000);
+    await s.lift();
+    for (const until = Date.now() + 20_000; Date.now() < until;) {
+      await sleep(150);
+      const p = await playerAt(page);
+      if (p.ground && p.chest) return p;
+      if (!p.ground) continue;
+      await s.push(p.x > chest.x ? -1 : 1, 0);
+      await sleep(40);
+      await s.lift();
+    }
+    throw new Error('the character did not reach the chest');
+  } finally {
+    await s.lift();
+    await f.detach();
+  }
+}
+
+// Drags with one finger from the middle of one UI element to the middle of another.
+export async function dragUi(page, fromName, toName) {
+  const rects = await until(page, (d, [a, b]) => {
+    const find = (n) => d.objects.find((o) => o.name === n && o.activeInHierarchy);
+    const fa = find(a), fb = find(b);
+    return fa && fb && [fa.screenRect, fb.screenRect];
+  }, [fromName, toName], { what: `${fromName} and ${toName} to show` });
+  const a = centreOf(rects[0]), z = centreOf(rects[1]);
+  const f = await fingers(page);
+  try {
+    await f.press(5, a.x, a.y);
+    await sleep(80);
+    for (let i = 1; i <= 8; i++) {
+      await f.move(5, a.x + (z.x - a.x) * i / 8, a.y + (z.y - a.y) * i / 8);
+      await sleep(16);
+    }
+    await sleep(80);
+    await f.release(5);
+  } finally {
+    await f.detach();
+  }
+}
+
+// The nearest cell around the character where a block that stands on another can go: nothing
+// solid in it, a block of the world under it, the character not in it, within reach.
+export async function freeCellOnABlock(page, reach = 3.5) {
+  return look(page, (d, reach) => {
+    const cell = 1.6;
+    const p = d.player;
+    const solid = d.objects.filter((o) => o.activeInHierarchy && o.colliders &&
+      o.colliders.length && o.name !== p.name && o.parent !== 'blockSenkaFolder');
+    const at = (x, y) => solid.filter((o) => Math.abs(o.x - x) < 0.79 && Math.abs(o.y - y) < 0.79);
+    const options = [];
+    const cx = Math.round(p.x / cell), cy = Math.round(p.y / cell);
+    for (let i = cx - 3; i <= cx + 3; i++) {
+      for (let j = cy - 3; j <= cy + 3; j++) {
+        const x = i * cell, y = j * cell;
+        const dist = Math.hypot(x - p.x, y - p.y);
+        if (dist >= reach) continue;
+        if (Math.abs(x - p.x) < 1.2 && Math.abs(y - p.y) < 1.8) continue;  // the character
+        if (at(x, y).length) continue;
+        if (!at(x, y - cell).some((o) => o.tag === 'block')) continue;
+        options.push({ x, y, dist });
+      }
+    }
+    options.sort((a, b) => a.dist - b.dist);
+    return options[0] || null;
+  }, reach);
+}
+
+// Taps a world point.
+export async function tapWorld(page, x, y) {
+  const [state, canvas] = await Promise.all([look(page, (d) => ({ camera: d.camera })),
+    canvasInfo(page)]);
+  const q = worldToCanvas(state, canvas, x, y);
+  await tapAt(page, q.x, q.y);
+}
+
+// ---- Made-up files for the promotion ----------------------------------------------------------
+
+// A PNG of w × h pixels, RGB, coloured by pixel(x, y) → [r, g, b].
+export function makePng(w, h, pixel) {
+  const rows = Buffer.alloc((w * 3 + 1) * h);
+  for (let y = 0; y < h; y++) {
+    rows[y * (w * 3 + 1)] = 0;
+    for (let x = 0; x < w; x++) {
+      const [r, g, b] = pixel(x, y);
+      const at = y * (w * 3 + 1) + 1 + x * 3;
+      rows[at] = r; rows[at + 1] = g; rows[at + 2] = b;
+    }
+  }
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (buf) => {
+    let c = 0xffffffff;
+    for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (kind, data) => {
+    const len = Buffer.alloc(4);
+    len.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(kind, 'latin1'), data]);
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc(body));
+    return Buffer.concat([len, body, sum]);
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(w, 0);
+  ihdr.writeUInt32BE(h, 4);
+  ihdr[8] = 8; ihdr[9] = 2; ihdr[10] = 0; ihdr[11] = 0; ihdr[12] = 0;
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', ihdr), chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// The promotion text: two promoted games, each a store link and a picture address.
+export function promotionText(link1, picture1, link2, picture2) {
+  return `POCETAK!!!${link1}KRAJ!!!\nPOCETAK2!!!${picture1}KRAJ2!!!\n` +
+    `POCETAK3!!!${link2}KRAJ3!!!\nPOCETAK4!!!${picture2}KRAJ4!!!\n`;
+}
+
+// ---- What the state holds ---------------------------------------------------------------------
+
+// The world's blocks (the generated ones and the camp's; no creature, no dropped item) as
+// sorted "name@x,y" strings.
+export const worldBlocks = (page) => look(page, (d) => d.objects
+  .filter((o) => o.activeInHierarchy && (o.parent === 'blocksFolder' || o.parent === 'sceneBlocks') &&
+    !o.components.includes('RigidBody'))
+  .map((o) => `${o.name}@${o.x.toFixed(2)},${o.y.toFixed(2)}`)
+  .sort());
+
+// Names of the sounds played after a frame.
+export const soundsAfter = (page, frame) => look(page, (d, frame) =>
+  d.sounds.filter((s) => s.frame > frame).map((s) => s.name), frame);
+
+// The stored game as the page's storage (IndexedDB, where the game's /data lives) holds it.
+export function storedGame(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve(null);
+        return;
+      }
+      const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA')
+        .get('/data/world.json');
+      get.onsuccess = () => {
+        db.close();
+        const v = get.result;
+        if (!v || !v.contents) return resolve(null);
+        try {
+          resolve(JSON.parse(new TextDecoder().decode(v.contents)));
+        } catch {
+          resolve(null);
+        }
+      };
+      get.onerror = () => {
+        db.close();
+        resolve(null);
+      };
+    };
+  }));
 }

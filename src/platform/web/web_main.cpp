@@ -29,6 +29,7 @@ constexpr const char* kDataDir = "/data";
 app::GameSession* session = nullptr;
 unsigned long flushedWrites = 0;
 
+// clang-format off: what follows is the page's script, not C++.
 EM_JS(void, bhMountStorage, (const char* dir),
       { window.blockhouse.mountStorage(UTF8ToString(dir)); });
 EM_JS(void, bhFlushStorage, (), { window.blockhouse.flushStorage(); });
@@ -37,12 +38,13 @@ EM_JS(void, bhStarted, (), { window.blockhouse.started(); });
 // A value of the page's address (?name=value), or null; the caller frees it.
 EM_JS(char*, bhQuery, (const char* name), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (v == = null) return 0;
+    if (v == null) return 0;
     const n = lengthBytesUTF8(v) + 1;
     const p = _malloc(n);
     stringToUTF8(v, p, n);
     return p;
 });
+// clang-format on
 
 std::optional<std::string> query(const char* name) {
     char* v = bhQuery(name);
