@@ -195,8 +195,13 @@
     entry.ctrl.abort();
   };
 
-  // Full screen, landscape where the browser allows it.
-  document.getElementById('fullscreen').addEventListener('click', async () => {
+  // Full screen, landscape where the browser allows it; the button goes while the page is so.
+  const fullscreen = document.getElementById('fullscreen');
+  if (!document.documentElement.requestFullscreen) fullscreen.hidden = true;
+  document.addEventListener('fullscreenchange', () => {
+    fullscreen.hidden = !!document.fullscreenElement;
+  });
+  fullscreen.addEventListener('click', async () => {
     try {
       await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
       await screen.orientation.lock('landscape');
