@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,7 +68,22 @@ constexpr std::size_t kTimedFrames = 600;
 std::vector<double> frameMs;
 std::size_t nextTimed = 0;
 
+// What the page's field sent, in order. A frame reads a key as pressed once, so each frame takes
+// the field's events up to and including one key press and release; the rest wait for the next
+// frames (two Backspaces between two frames take back two letters).
+std::deque<SDL_Event> fieldEvents;
+
+void releaseFieldEvents() {
+    while (!fieldEvents.empty()) {
+        SDL_Event e = fieldEvents.front();
+        fieldEvents.pop_front();
+        SDL_PushEvent(&e);
+        if (e.type == SDL_KEYUP) return;
+    }
+}
+
 void frame() {
+    releaseFieldEvents();
     const double began = emscripten_get_now();
     const bool going = session->step();
     const double took = emscripten_get_now() - began;
@@ -155,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE void blockhouse_text(const char* utf8) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
         text.copy(e.text.text, n);
-        SDL_PushEvent(&e);
+        fieldEvents.push_back(e);
         text.erase(0, n);
     }
 }
@@ -170,7 +186,7 @@ EMSCRIPTEN_KEEPALIVE void blockhouse_key(int which) {
         e.key.keysym.sym = codes[which];
         e.key.keysym.scancode = SDL_GetScancodeFromKey(codes[which]);
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&e);
+        fieldEvents.push_back(e);
     }
 }
 
