@@ -66,8 +66,10 @@ export async function serveSite(folder = site) {
   };
 }
 
-// A server of our own on 127.0.0.1 with a handler per path; `stall` answers nothing at all.
-export async function localServer(routes = {}, { stall = false } = {}) {
+// A server of our own on 127.0.0.1 with a reply per path ({ type, body }); it lets pages of
+// any origin read it unless `cors` is false; `stall` accepts connections and answers nothing.
+export async function localServer(routes = {}, { stall = false, cors = true } = {}) {
+  const allow = cors ? { 'Access-Control-Allow-Origin': '*' } : {};
   const requests = [];
   const sockets = new Set();
   let server;
@@ -84,15 +86,15 @@ export async function localServer(routes = {}, { stall = false } = {}) {
       requests.push(`${req.method} ${req.url}`);
       const route = routes[new URL(req.url, 'http://x').pathname];
       if (!route) {
-        res.writeHead(404, { 'Access-Control-Allow-Origin': '*' });
+        res.writeHead(404, allow);
         res.end('not here');
         return;
       }
       res.writeHead(200, {
         'Content-Type': route.type,
         'Content-Length': Buffer.byteLength(route.body),
-        'Access-Control-Allow-Origin': '*',
         'Cache-Control': 'no-store',
+        ...allow,
       });
       res.end(route.body);
     });
@@ -518,16 +520,24 @@ export async function goToChestWith(page, item) {
     // The character runs at about 9 units a second.
     await sleep(Math.abs(last.x - chest.x) / 9 * 1000);
     await s.lift();
+    // Down on the camp's floor beside the chest (not on the bed or the table beside it).
+    let previous = null;
+    const trail = [];
     for (const until = Date.now() + 20_000; Date.now() < until;) {
       await sleep(150);
       const p = await playerAt(page);
-      if (p.ground && p.chest) return p;
-      if (!p.ground) continue;
+      trail.push(p);
+      const still = previous && Math.abs(p.y - previous.y) < 0.005 && Math.abs(p.x - previous.x) < 0.005;
+      previous = p;
+      if (!still) continue;
+      if (p.chest && p.y < chest.y + 1.2) return p;
       await s.push(p.x > chest.x ? -1 : 1, 0);
       await sleep(40);
       await s.lift();
+      previous = null;
     }
-    throw new Error('the character did not reach the chest');
+    throw new Error(`the character did not reach the chest at ${chest.x},${chest.y}: last at ` +
+      JSON.stringify(trail.slice(-4)));
   } finally {
     await s.lift();
     await f.detach();
@@ -557,14 +567,16 @@ export async function dragUi(page, fromName, toName) {
   }
 }
 
-// The nearest cell around the character where a block that stands on another can go: nothing
-// solid in it, a block of the world under it, the character not in it, within reach.
-export async function freeCellOnABlock(page, reach = 3.5) {
+// The cells around the character where a block that stands on another can go, nearest first:
+// nothing solid in it (as far as the objects' places tell: a bed reaches into a second cell),
+// a block of the world under it, the character not in it, within reach.
+export async function freeCellsOnABlock(page, reach = 3.5) {
   return look(page, (d, reach) => {
     const cell = 1.6;
     const p = d.player;
+    // What stands in the world (items lying about move, and a tap passes them by).
     const solid = d.objects.filter((o) => o.activeInHierarchy && o.colliders &&
-      o.colliders.length && o.name !== p.name && o.parent !== 'blockSenkaFolder');
+      o.colliders.length && o.name !== p.name && o.parent && o.parent !== 'blockSenkaFolder');
     const at = (x, y) => solid.filter((o) => Math.abs(o.x - x) < 0.79 && Math.abs(o.y - y) < 0.79);
     const options = [];
     const cx = Math.round(p.x / cell), cy = Math.round(p.y / cell);
@@ -580,8 +592,12 @@ export async function freeCellOnABlock(page, reach = 3.5) {
       }
     }
     options.sort((a, b) => a.dist - b.dist);
-    return options[0] || null;
+    return options;
   }, reach);
+}
+
+export async function freeCellOnABlock(page, reach = 3.5) {
+  return (await freeCellsOnABlock(page, reach))[0] || null;
 }
 
 // Taps a world point.
@@ -682,3 +698,56 @@ export function storedGame(page) {
     };
   }));
 }
+
+// ---- Signs ----------------------------------------------------------------------------------
+
+// From the start to a sign selected in the bar, standing at the camp's stocked chest.
+export async function takeASign(page) {
+  await goToChestWith(page, 'sign');
+  await tapUi(page, 'inventoryButton');
+  const slot = await until(page, (d) => {
+    const panel = d.objects.find((o) => o.name === 'chestPanel' && o.activeInHierarchy);
+    const chest = d.objects.find((o) => o.name === 'chest(Clone)' &&
+      o.fields.chest.itemName.includes('sign'));
+    return panel && chest && chest.fields.chest.itemName.indexOf('sign');
+  }, null, { what: 'the chest beside the bag' });
+  await dragUi(page, `chestSlot${slot}`, 'invSlot1');
+  await until(page, (d) => d.player.inventory.itemName[1] === 'sign', null,
+    { what: 'the sign in the bar' });
+  await tapUi(page, 'bagCloseButton');
+  await until(page, (d) => !d.objects.find((o) => o.name === 'longInventory').activeInHierarchy,
+    null, { what: 'the bag to close' });
+  await tapUi(page, 'invSlot1');
+  await until(page, (d) => d.display.globalItemSelected === 1, null, { what: 'the sign slot' });
+}
+
+// Places a sign on the nearest free cell on a block, or in `cell` when given, else the next
+// free cell; resolves with the cell once its keyboard is up. The tap goes to the upper part of
+// the cell (a cell takes a block wherever it is tapped), above anything lying on the block
+// under it, and is tried again while something thrown out of a broken block flies through.
+export async function placeSign(page, cell = null) {
+  const cells = [...(cell ? [cell] : []), ...(await freeCellsOnABlock(page)).slice(0, 3)];
+  for (const c of cells) {
+    for (let attempt = 0; attempt < 3; attempt++) {
+      await tapWorld(page, c.x, c.y + 0.5);
+      const placed = await until(page, (d, [x, y]) => d.objects.some((o) => o.name === 'sign(Clone)' &&
+        Math.abs(o.x - x) < 0.05 && Math.abs(o.y - y) < 0.05 && o.fields.sign.typing),
+      [c.x, c.y], { what: 'a sign waiting for its line', timeout: 1500 }).catch(() => false);
+      if (!placed) continue;
+      await page.waitForFunction(() => document.activeElement &&
+        document.activeElement.id === 'signText', null, { timeout: STEP_TIMEOUT });
+      return { x: c.x, y: c.y };
+    }
+  }
+  throw new Error(`no sign could be placed beside the character (tried ${JSON.stringify(cells)})`);
+}
+
+// The sign in that cell: its line, and whether it still waits for the keyboard.
+export const signAt = (page, cell) => look(page, (d, [x, y]) => {
+  const s = d.objects.find((o) => o.name === 'sign(Clone)' && Math.abs(o.x - x) < 0.05 &&
+    Math.abs(o.y - y) < 0.05);
+  const line = d.objects.find((o) => o.parent === 'sign(Clone)' && Math.abs(o.x - x) < 0.05 &&
+    o.text !== undefined);
+  return s && { typing: s.fields.sign.typing, text: line ? line.text : null };
+}, [cell.x, cell.y]);
+

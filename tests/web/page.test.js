@@ -57,4 +57,64 @@ describe('the page', () => {
         assert.deepEqual(seen.errors, []);
       });
     });
+
+  test('its full-screen button takes the page full screen and goes while it is',
+    { timeout: h.TEST_TIMEOUT }, async () => {
+      await h.withPage(shared.browser, { view: h.phoneView }, async (page) => {
+        await h.openGame(page, shared.site.url);
+        const button = () => page.evaluate(() => {
+          const b = document.getElementById('fullscreen');
+          const r = b.getBoundingClientRect();
+          return { full: !!document.fullscreenElement, shown: getComputedStyle(b).display !== 'none',
+            x: r.left + r.width / 2, y: r.top + r.height / 2 };
+        });
+        const before = await button();
+        assert.deepEqual([before.full, before.shown], [false, true]);
+        await page.touchscreen.tap(before.x, before.y);
+        await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: h.STEP_TIMEOUT });
+        assert.equal((await button()).shown, false, 'no button while the page is full screen');
+        await h.framesPass(page, 10);
+        assert.equal((await h.look(page, (d) => d.scene)), 'Menu', 'the tap started nothing');
+        await page.evaluate(() => document.exitFullscreen());
+        await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: h.STEP_TIMEOUT });
+        assert.equal((await button()).shown, true, 'the button is back');
+        await h.framesPass(page, 10);
+      });
+    });
+});
+
+// Screens the page is made for: a desktop window, phones held sideways and upright.
+const views = [
+  { what: 'a desktop window', view: h.desktopView },
+  { what: 'a phone held sideways', view: h.phoneView },
+  { what: 'a small phone held sideways',
+    view: { viewport: { width: 740, height: 360 }, deviceScaleFactor: 2, isMobile: true } },
+  { what: 'a phone held upright',
+    view: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true } },
+];
+
+describe('the page\'s full-screen button', () => {
+  for (const v of views) {
+    test(`covers none of the game's controls on ${v.what}`, { timeout: h.TEST_TIMEOUT }, async () => {
+      await h.withPage(shared.browser, { view: v.view }, async (page) => {
+        await h.openGame(page, shared.site.url, { seed: 7 });
+        // The button and the game's buttons and stick, in canvas pixels.
+        const covered = async () => {
+          const b = await page.evaluate(() => {
+            const r = document.getElementById('fullscreen').getBoundingClientRect();
+            const d = devicePixelRatio;
+            return [r.left * d, r.top * d, r.width * d, r.height * d];
+          });
+          const controls = await h.look(page, (d) => d.objects.filter((o) => o.activeInHierarchy &&
+            o.screenRect && (o.components.includes('Button') || o.components.includes('Joystick')))
+            .map((o) => ({ name: o.name, rect: o.screenRect })));
+          return controls.filter(({ rect: [x, y, w, hh] }) => x < b[0] + b[2] && b[0] < x + w &&
+            y < b[1] + b[3] && b[1] < y + hh).map((c) => `${c.name} ${c.rect.map(Math.round)} under ${b.map(Math.round)}`);
+        };
+        assert.deepEqual(await covered(), [], 'in the menu');
+        await h.startChallenge(page);
+        assert.deepEqual(await covered(), [], 'in the game');
+      });
+    });
+  }
 });

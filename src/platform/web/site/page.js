@@ -23,6 +23,15 @@
   document.addEventListener('contextmenu', stop);
   document.addEventListener('selectstart', stop);
 
+  // Sound may start only from a gesture, and a touch's start is none in every browser (its end
+  // is): the game's audio context is resumed from each of them until it runs.
+  const resumeAudio = () => {
+    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state !== 'running') audio.resume().catch(() => {});
+  };
+  for (const type of ['touchend', 'pointerup', 'click', 'keydown'])
+    document.addEventListener(type, resumeAudio, { capture: true });
+
   // Stored files.
   let keeping = false;
   let flushing = false;
