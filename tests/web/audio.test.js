@@ -44,13 +44,7 @@ const gestures = [
 
 describe('the game\'s sound', () => {
   for (const g of gestures) {
-    // Open: in headless chromium the context stays suspended after a touch tap, although the
-    // page resumes it on touchend, pointerup, click and keydown; a tap through the page's own
-    // script runs it. Kept as a to-do until that is understood, not as a pass.
-    test(`runs after the first gesture: ${g.what}`, {
-      timeout: h.TEST_TIMEOUT,
-      todo: 'the audio context stays suspended after a touch tap in headless chromium',
-    }, async (t) => {
+    test(`runs after the first gesture: ${g.what}`, { timeout: h.TEST_TIMEOUT }, async (t) => {
       await h.withPage(shared.browser, {}, async (page) => {
         const read = await reader(page);
         await page.goto(h.gameUrl(shared.site.url), { waitUntil: 'load' });

@@ -257,11 +257,6 @@ export async function framesPass(page, n) {
   await until(page, (d, end) => d.frame >= end, start + n, { what: `${n} frames` });
 }
 
-// The object of that name that shows (active in the hierarchy), or null.
-export function shown(state, name) {
-  return state.objects.find((o) => o.name === name && o.activeInHierarchy) || null;
-}
-
 // The canvas's size in its own pixels and the device's pixel ratio.
 export const canvasInfo = (page) => page.evaluate(() => {
   const c = document.getElementById('canvas');
@@ -585,7 +580,9 @@ export async function freeCellsOnABlock(page, reach = 3.5) {
         const x = i * cell, y = j * cell;
         const dist = Math.hypot(x - p.x, y - p.y);
         if (dist >= reach) continue;
-        if (Math.abs(x - p.x) < 1.2 && Math.abs(y - p.y) < 1.8) continue;  // the character
+        // A tap on the character does nothing: its body (about 0.75 wide and 2.8 high) must
+        // be clear of the cell's middle.
+        if (Math.abs(x - p.x) < 0.6 && Math.abs(y - p.y) < 1.6) continue;
         if (at(x, y).length) continue;
         if (!at(x, y - cell).some((o) => o.tag === 'block')) continue;
         options.push({ x, y, dist });

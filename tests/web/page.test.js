@@ -89,6 +89,8 @@ const views = [
   { what: 'a phone held sideways', view: h.phoneView },
   { what: 'a small phone held sideways',
     view: { viewport: { width: 740, height: 360 }, deviceScaleFactor: 2, isMobile: true } },
+  { what: 'the smallest phone held sideways',
+    view: { viewport: { width: 568, height: 320 }, deviceScaleFactor: 2, isMobile: true } },
   { what: 'a phone held upright',
     view: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true } },
 ];
