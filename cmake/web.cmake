@@ -37,11 +37,14 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${web_headers}")
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# One set of flags for every file: JS exceptions (the game catches a few), and the warnings the
-# browser's compiler gives where the desktop's does not (a routine that starts a fresh copy of
-# itself is no endless recursion; its coroutines come from <experimental/coroutine>).
-add_compile_options(-fexceptions -Wno-infinite-recursion -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# One set of flags for every file: WebAssembly's own exceptions (the game catches a few), and the
+# warnings the browser's compiler gives where the desktop's does not (a routine that starts a
+# fresh copy of itself is no endless recursion; its coroutines come from
+# <experimental/coroutine>). Exceptions done in JavaScript instead send every call that may
+# throw through a JavaScript wrapper: the build is larger, the idle frame took 0.75 ms instead
+# of 0.52, and a save of a 2,000-cell world 7 ms instead of about 3.
+add_compile_options(-fwasm-exceptions -Wno-infinite-recursion -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
 # What a phone downloads matters more than the last few percent of speed: the frame has room.
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
 add_link_options($<$<CONFIG:Release>:-Os>)

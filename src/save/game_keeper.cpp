@@ -1,5 +1,6 @@
 #include "save/game_keeper.hpp"
 
+#include <chrono>
 #include <cstdio>
 
 #include "base/settings_keys.hpp"
@@ -65,7 +66,10 @@ void gameKeeper::saveNow() {
     if (!d || !sp || sp->worldSeed == 0) return;
     StoredGame& store = StoredGame::of(engine());
     if (!store.canSave()) return;
+    const auto began = std::chrono::steady_clock::now();
     store.save(captureGame(*d, *sp));
+    lastSaveMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     ++saves;
     sincePlay_ = 0;
 }

@@ -34,6 +34,9 @@ class gameKeeper : public engine::GameBehaviour<gameKeeper> {
     int saves = 0;           // snapshots handed to the writer
     int skipped = 0;         // stored entries that could not be used
     bool ended = false;      // the stored game was ended with this game
+    // What the latest save cost its frame, in milliseconds: the snapshot (the writer's thread
+    // writes it, or without threads the next frame). Not part of the dump.
+    double lastSaveMs = -1;
 
     void awake() override;
     void fixedUpdate() override;

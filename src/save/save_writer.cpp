@@ -1,5 +1,6 @@
 #include "save/save_writer.hpp"
 
+#include <chrono>
 #include <utility>
 
 namespace game {
@@ -11,7 +12,10 @@ SaveWriter::SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps 
 }
 
 SaveWriter::~SaveWriter() {
-    if (!thread_.joinable()) return;
+    if (!thread_.joinable()) {
+        pump();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -21,11 +25,6 @@ SaveWriter::~SaveWriter() {
 }
 
 void SaveWriter::write(nlohmann::json world) {
-    if (!thread_.joinable()) {
-        // No thread to hand it to: written in the frame (a small world takes well under 2 ms).
-        writeOne(world);
-        return;
-    }
     {
         std::lock_guard lock(mutex_);
         queued_ = std::move(world);
@@ -33,7 +32,26 @@ void SaveWriter::write(nlohmann::json world) {
     wake_.notify_all();
 }
 
+void SaveWriter::pump() {
+    if (thread_.joinable()) return;
+    std::optional<nlohmann::json> world;
+    {
+        std::lock_guard lock(mutex_);
+        world.swap(queued_);
+    }
+    if (world) writeOne(std::move(*world));
+}
+
+double SaveWriter::lastWriteMs() {
+    std::lock_guard lock(mutex_);
+    return lastWriteMs_;
+}
+
 void SaveWriter::flush() {
+    if (!thread_.joinable()) {
+        pump();
+        return;
+    }
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return !queued_ && !busy_; });
 }
@@ -97,21 +115,24 @@ void SaveWriter::run() {
         queued_.reset();
         busy_ = true;
         lock.unlock();
-        writeOne(world);
+        writeOne(std::move(world));
         lock.lock();
         busy_ = false;
         idle_.notify_all();
     }
 }
 
-void SaveWriter::writeOne(const nlohmann::json& world) {
+void SaveWriter::writeOne(nlohmann::json world) {
     std::string error;
     bool ok = false;
+    const auto began = std::chrono::steady_clock::now();
     {
         std::lock_guard files(storeMutex_);
-        ok = store_.save(world, error);
+        ok = store_.save(std::move(world), error);
     }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
     std::lock_guard lock(mutex_);
+    lastWriteMs_ = took.count();
     outcome_.lastSucceeded = ok;
     if (ok)
         ++outcome_.written;

@@ -2,7 +2,8 @@
 // Writes the stored game off the frame loop. The game hands over a snapshot (a JSON value made in
 // a fraction of a millisecond); a thread of the writer's own turns it into text and writes it the
 // safe way, so that the flush to disk never makes a frame late. A snapshot handed over while
-// another is still waiting replaces it: only the newest state is worth writing.
+// another is still waiting replaces it: only the newest state is worth writing. A build without
+// threads writes it in the next frame instead (pump), so that no frame pays for both.
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -19,7 +20,7 @@ namespace game {
 class SaveWriter {
   public:
     // A read-only writer (another copy owns the folder) loads and never writes. Without a thread
-    // (a build that has none) each snapshot is written in the call that hands it over.
+    // (a build that has none) a snapshot waits for the next pump, a flush or the writer's end.
     explicit SaveWriter(std::filesystem::path folder, engine::safe_file::FileOps ops = {},
                         bool readOnly = false, bool threaded = engine::kThreads);
     // Finishes the write under way and the one waiting, then stops the thread.
@@ -31,6 +32,12 @@ class SaveWriter {
     void write(nlohmann::json world);
     // Returns once nothing is waiting or being written.
     void flush();
+    // Without a thread: writes the snapshot waiting, if any (once a frame, from the main loop).
+    // Nothing to do with one.
+    void pump();
+    // What the latest finished write took, milliseconds (the text and the safe write); -1 before
+    // the first.
+    double lastWriteMs();
 
     // What the writes since the last call came to (for the main loop to act on).
     struct Outcome {
@@ -59,7 +66,7 @@ class SaveWriter {
   private:
     void run();
     // Writes one snapshot and notes how it went.
-    void writeOne(const nlohmann::json& world);
+    void writeOne(nlohmann::json world);
     WorldStore store_;
     std::mutex storeMutex_;  // held while the store's files are used
     std::mutex mutex_;       // guards what follows
@@ -69,6 +76,7 @@ class SaveWriter {
     bool busy_ = false;
     bool stopping_ = false;
     Outcome outcome_;
+    double lastWriteMs_ = -1;
     std::thread thread_;  // last: starts once everything above exists (none without threads)
 };
 

@@ -48,6 +48,7 @@ void StoredGame::flush() {
 
 std::string StoredGame::poll() {
     if (!writer_) return {};
+    writer_->pump();
     if (!canSave()) {
         if (warned_) return {};
         warned_ = true;

@@ -37,17 +37,20 @@ class StoredGame {
     bool enabled() const { return writer_ != nullptr; }
     // What is played now can be kept: the folder is this copy's and no unreadable save is there.
     bool canSave();
-    // Hands a snapshot to the writer thread; returns at once.
+    // Hands a snapshot to the writer thread; returns at once. Without threads the next poll
+    // writes it.
     void save(nlohmann::json world);
     // Waits for the writes under way (at a quit).
     void flush();
-    // Main loop, once a frame while a game is played: marks the settings once a save reached the
-    // disk. Returns the message to show, once a run: that this game cannot be saved, or that a
+    // Main loop, once a frame while a game is played: writes a snapshot waiting (without
+    // threads), and marks the settings once a save reached the disk. Returns the message to show, once a run: that this game cannot be saved, or that a
     // save failed; else empty.
     std::string poll();
     // A save that reached the files but not the place that keeps them (a browser's storage
     // turned the flush down): said by the next poll, once a run, as a failed write is.
     void reportFailure(std::string why);
+    // What the latest write of the stored game took, milliseconds; -1 before the first.
+    double lastWriteMs() { return writer_ ? writer_->lastWriteMs() : -1; }
 
     // The stored game to continue, when a usable one is there. A file whose content is not is
     // moved aside and the marker cleared; one that cannot be read stays, and so does the marker.

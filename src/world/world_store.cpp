@@ -18,7 +18,7 @@ WorldStore::WorldStore(fs::path folder, FileOps ops, bool readOnly)
     if (!folder.empty()) file_ = folder / kFileName;
 }
 
-bool WorldStore::save(const nlohmann::json& world, std::string& error) {
+bool WorldStore::save(nlohmann::json world, std::string& error) {
     if (file_.empty()) {
         error = "no data folder";
         return false;
@@ -35,11 +35,10 @@ bool WorldStore::save(const nlohmann::json& world, std::string& error) {
         error = "a stored world is an object";
         return false;
     }
-    nlohmann::json doc = world;
-    doc["version"] = kVersion;
+    world["version"] = kVersion;
     std::string text;
     try {
-        text = doc.dump();
+        text = world.dump();
     } catch (const nlohmann::json::exception& e) {  // text that is not UTF-8
         error = e.what();
         return false;

@@ -42,7 +42,7 @@ class WorldStore {
 
     // Writes the world (an object; its "version" is set here). False with why in error when it
     // cannot be written (a full or read-only disk): what was stored before is left as it was.
-    bool save(const nlohmann::json& world, std::string& error);
+    bool save(nlohmann::json world, std::string& error);
     // The stored world, when a readable one of this version is there. Otherwise nothing; a file
     // whose content was unusable is moved aside, one that could not be read is kept.
     Loaded load();

@@ -41,19 +41,46 @@ TEST(SaveWriter, TheNewestSnapshotIsTheOneOnDisk) {
     EXPECT_EQ(w.takeOutcome().written, 0) << "an outcome is reported once";
 }
 
-// A build without threads (the browser's) writes each snapshot in the call, in the frame: it is
-// on disk when write returns, and the outcome is there for the next poll.
-TEST(SaveWriter, WithoutAThreadEachSnapshotIsWrittenAtOnce) {
+// A build without threads (the browser's) does the work over two frames: the frame that hands a
+// snapshot over only queues it, and the next one (its pump) writes it, so that neither frame pays
+// for both the snapshot and the write. A flush or the writer's end writes it at once, and a newer
+// snapshot replaces one still waiting.
+TEST(SaveWriter, WithoutAThreadTheNextPumpWritesTheSnapshot) {
     TempDir dir;
-    SaveWriter w(dir.path(), {}, false, false);
-    for (int i = 1; i <= 3; ++i) {
-        w.write(world(i));
-        EXPECT_EQ(nlohmann::json::parse(testing_support::readAll(dir.path() / "world.json"))["n"],
-                  i);
+    const auto file = dir.path() / "world.json";
+    const auto stored = [&] { return nlohmann::json::parse(readAll(file))["n"].get<int>(); };
+    {
+        SaveWriter w(dir.path(), {}, false, false);
+        w.write(world(1));
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written in the handing over";
+        EXPECT_EQ(w.takeOutcome().written, 0);
+        w.pump();
+        EXPECT_EQ(stored(), 1);
+        SaveWriter::Outcome o = w.takeOutcome();
+        EXPECT_EQ(o.written, 1);
+        EXPECT_TRUE(o.lastSucceeded);
+        EXPECT_GE(w.lastWriteMs(), 0.0);
+
+        w.write(world(2));
+        w.write(world(3));
+        w.pump();
+        EXPECT_EQ(stored(), 3);
+        EXPECT_EQ(w.takeOutcome().written, 1) << "the snapshot a newer one replaced is not written";
+        w.pump();
+        EXPECT_EQ(w.takeOutcome().written, 0) << "a pump with nothing queued writes nothing";
+
+        w.write(world(4));
+        w.flush();
+        EXPECT_EQ(stored(), 4) << "a flush writes what waits";
+        w.write(world(5));
+        std::string note;
+        auto back = w.load(note);
+        ASSERT_TRUE(back.has_value()) << note;
+        EXPECT_EQ((*back)["n"], 5) << "a load reads what was handed over last";
+        w.write(world(6));
     }
-    const SaveWriter::Outcome o = w.takeOutcome();
-    EXPECT_EQ(o.written, 3) << "none waits behind another";
-    EXPECT_TRUE(o.lastSucceeded);
+    EXPECT_EQ(stored(), 6) << "nothing handed over is lost at the end";
+
     engine::safe_file::FileOps full;
     full.write = [](int, const void*, std::size_t) -> ssize_t {
         errno = ENOSPC;
@@ -61,10 +88,11 @@ TEST(SaveWriter, WithoutAThreadEachSnapshotIsWrittenAtOnce) {
     };
     SaveWriter failing(dir.path(), full, false, false);
     failing.write(world(9));
+    failing.pump();
     const SaveWriter::Outcome f = failing.takeOutcome();
     EXPECT_FALSE(f.lastSucceeded);
     EXPECT_NE(f.failure.find("No space left on device"), std::string::npos);
-    EXPECT_EQ(nlohmann::json::parse(testing_support::readAll(dir.path() / "world.json"))["n"], 3);
+    EXPECT_EQ(stored(), 6);
 }
 
 TEST(SaveWriter, AFailedWriteIsReportedAndLeavesTheStoredGame) {

@@ -19,6 +19,7 @@
 #include "engine/safe_file.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/web/fetch_http_client.hpp"
+#include "save/game_keeper.hpp"
 #include "save/stored_game.hpp"
 
 namespace {
@@ -204,6 +205,17 @@ EMSCRIPTEN_KEEPALIVE const char* blockhouse_frame_times() {
 EMSCRIPTEN_KEEPALIVE void blockhouse_frame_times_reset() {
     frameMs.clear();
     nextTimed = 0;
+}
+
+// What the latest save of the game being played cost its frame, milliseconds: the snapshot
+// (kind 0), and its write in the frame after (kind 1); -1 before the first.
+EMSCRIPTEN_KEEPALIVE double blockhouse_last_save_ms(int kind) {
+    if (!session || !session->engine()) return -1;
+    engine::Engine& e = *session->engine();
+    if (kind == 1) return game::StoredGame::of(e).lastWriteMs();
+    engine::GameObject* keeper = e.hasScene() ? e.scene().find("gameKeeper") : nullptr;
+    const auto* k = keeper ? keeper->getComponent<game::gameKeeper>() : nullptr;
+    return k ? k->lastSaveMs : -1;
 }
 
 // The state as the desktop's --dump writes it, for the page's tests. Valid until the next call.

@@ -229,6 +229,9 @@
   // How long the latest frames took (ms), for the speed table.
   bh.frameTimes = () => JSON.parse(Module.UTF8ToString(Module._blockhouse_frame_times()));
   bh.resetFrameTimes = () => Module._blockhouse_frame_times_reset();
+  // What the latest save cost (ms, -1 before one): its snapshot, and its write a frame later.
+  bh.lastSaveMs = () => ({ snapshot: Module._blockhouse_last_save_ms(0),
+    write: Module._blockhouse_last_save_ms(1) });
 
   // Installed, the game starts with no network.
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
