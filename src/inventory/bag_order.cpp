@@ -1,8 +1,8 @@
 #include "inventory/bag_order.hpp"
 
-#include <algorithm>
 #include <array>
-#include <utility>
+
+#include "base/catalogue.hpp"
 
 namespace game {
 
@@ -135,18 +135,10 @@ std::string_view materialTitle(std::string_view kindName) {
     return e ? e->title : kindName;
 }
 
-std::vector<int> bagOrder(const Inventory& inventory, int first, int last) {
-    first = std::clamp(first, 0, Inventory::kSlots);
-    last = std::clamp(last, first, Inventory::kSlots);
-    std::vector<std::pair<BagFamily, int>> keyed;
-    keyed.reserve(static_cast<std::size_t>(last - first));
-    for (int slot = first; slot < last; ++slot)
-        keyed.emplace_back(bagFamily(inventory.nameAt(slot)), slot);
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<int> order;
-    order.reserve(keyed.size());
-    for (const auto& k : keyed) order.push_back(k.second);
-    return order;
+BagFamily startingFamily(int slot) {
+    if (slot < 0 || slot >= Inventory::kSlots) return BagFamily::Empty;
+    int kind = kStartingSlots[static_cast<std::size_t>(slot)];
+    return bagFamily(kMaterials[static_cast<std::size_t>(kind)].name);
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
-// How the bag shows its slots: materials grouped by family, each family under a caption, and the
-// names the player reads for them. Only the showing order changes; the record stays as it is.
+// How the bag shows its slots: the starting materials grouped by family, each family under a
+// caption, and the names the player reads for them. The grouping places the slots once, by what
+// they hold at the start; a slot keeps its place whatever is moved into it later, and the record
+// stays as it is.
 #include <string_view>
-#include <vector>
 
 #include "inventory/inventory.hpp"
 
@@ -29,7 +30,7 @@ std::string_view bagCaption(BagFamily family);
 // The name the player reads for a kind name ("" for an empty slot).
 std::string_view materialTitle(std::string_view kindName);
 
-// The record slots [first, last) in the order the bag shows them: by family, then by slot.
-std::vector<int> bagOrder(const Inventory& inventory, int first, int last);
+// The family of what a slot holds at the start of a game (Empty out of range).
+BagFamily startingFamily(int slot);
 
 }  // namespace game

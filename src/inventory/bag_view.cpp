@@ -4,16 +4,10 @@
 
 #include "control/display.hpp"
 #include "inventory/inventory_ui.hpp"
-#include "player/stick.hpp"
 
 namespace game {
 
 namespace {
-
-const Inventory* inventoryOf(display* d) {
-    auto* s = d && d->player ? d->player->getComponent<stick>() : nullptr;
-    return s ? &s->inventory : nullptr;
-}
 
 int slotOf(const engine::GameObject& button) {
     auto* ui = button.getComponent<inventoryUI>();
@@ -35,13 +29,11 @@ void place(engine::GameObject* o, engine::Vec2 centre) {
 
 }  // namespace
 
-std::vector<BagFamily> bagView::shownFamilies() const {
+std::vector<BagFamily> bagView::startingFamilies() const {
     std::vector<BagFamily> families;
-    const Inventory* inv = inventoryOf(display::of(scene()));
-    if (!inv) return families;
     families.reserve(cells.size());
     for (const Cell& c : cells)
-        families.push_back(c.button ? bagFamily(inv->nameAt(slotOf(*c.button))) : BagFamily::Empty);
+        families.push_back(c.button ? startingFamily(slotOf(*c.button)) : BagFamily::Empty);
     return families;
 }
 
@@ -56,20 +48,18 @@ void bagView::closed() {
 
 void bagView::update() {
     if (dimmer && !dimmer->activeSelf()) dimmer->setActive(true);
-    if (shownFamilies() != laidOut_) layOut();
 }
 
 void bagView::layOut() {
     display* d = display::of(scene());
-    const Inventory* inv = inventoryOf(d);
-    if (!inv || cells.empty()) return;
-    laidOut_ = shownFamilies();
+    if (cells.empty()) return;
+    const std::vector<BagFamily> laidOut = startingFamilies();
 
     // Cells by family, then by slot: the family of each cell is known, so sort the cell indexes.
     std::vector<std::size_t> order(cells.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return laidOut_[a] < laidOut_[b]; });
+                     [&](std::size_t a, std::size_t b) { return laidOut[a] < laidOut[b]; });
 
     for (auto& c : captions)
         if (c && c->activeSelf()) c->setActive(false);
@@ -92,7 +82,7 @@ void bagView::layOut() {
     bool any = false;
     BagFamily group = BagFamily::Empty;
     for (std::size_t i : order) {
-        BagFamily family = laidOut_[i];
+        BagFamily family = laidOut[i];
         bool starts = !any || family != group;
         std::string_view caption = starts ? bagCaption(family) : std::string_view{};
         float need = caption.empty() ? kSlot : std::max(kSlot, captionWidth(caption));

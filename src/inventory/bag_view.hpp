@@ -1,6 +1,8 @@
 #pragma once
-// The bag (the long inventory panel): lays its slot buttons out grouped by family, each group
-// under a caption, and keeps the dimming layer behind it showing while it is open.
+// The bag (the long inventory panel): lays its slot buttons out grouped by the families of the
+// starting contents, each group under a caption, and keeps the dimming layer behind it showing
+// while it is open. Every slot keeps its place for the whole game: a drag changes what two
+// slots hold, never where they are.
 #include <array>
 #include <string_view>
 #include <vector>
@@ -42,15 +44,13 @@ class bagView : public engine::GameBehaviour<bagView> {
     void opened();
     // The bag was closed: the dimming layer goes with it.
     void closed();
-    // Places every slot by the families the record holds now.
+    // Places every slot by the family it starts a game with.
     void layOut();
-    // While the bag is open, a change of what the slots hold re-groups them.
     void update() override;
     void onDisable() override { closed(); }
 
   private:
-    std::vector<BagFamily> shownFamilies() const;
-    std::vector<BagFamily> laidOut_;
+    std::vector<BagFamily> startingFamilies() const;
 };
 
 }  // namespace game

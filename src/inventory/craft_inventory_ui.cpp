@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 #include "base/catalogue.hpp"
 #include "base/numbers.hpp"
 #include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui.hpp"
+#include "inventory/craft_screen.hpp"
+#include "inventory/inventory_ui.hpp"
 #include "player/stick.hpp"
 
 namespace game {
@@ -61,7 +65,37 @@ int kindNumber(std::string_view name) {
     return m ? m->number : -1;
 }
 
+// The slot becomes the chosen one, as a tap on it makes it.
+void chooseSlot(display& d, int slot) {
+    if (slot < 0 || slot >= static_cast<int>(d.inventoryShortButtons.size())) return;
+    engine::GameObject* button = d.inventoryShortButtons[static_cast<std::size_t>(slot)];
+    if (auto* ui = button ? button->getComponent<inventoryUI>() : nullptr) ui->choose();
+}
+
+// How a material reads in a message, one unit and more.
+struct Noun {
+    std::string_view material, one, many;
+};
+constexpr std::array<Noun, 9> kNouns{{
+    {"wood", "wood", "wood"},
+    {"psenica", "wheat", "wheat"},
+    {"barut", "gunpowder", "gunpowder"},
+    {"iron", "iron", "iron"},
+    {"sand", "sand", "sand"},
+    {"stone", "stone", "stone"},
+    {"gold", "gold", "gold"},
+    {"diamond", "diamond", "diamonds"},
+    {"coal", "coal", "coal"},
+}};
+
 }  // namespace
+
+std::string crafting::needsMessage(std::string_view material, int units) {
+    std::string_view noun = material;
+    for (const Noun& n : kNouns)
+        if (n.material == material) noun = units == 1 ? n.one : n.many;
+    return fmt::format("Needs {} {}", units, noun);
+}
 
 int* crafting::counterOf(display& d, std::string_view material) {
     if (material == "wood") return &d.woodCountInInventory;
@@ -117,12 +151,18 @@ void craftInventoryUI::onClickCraftItem() {
     const Recipe* r = crafting::recipeNamed(crafting::kTable, gameObject().name);
     if (!r) return;
     int* counter = crafting::counterOf(*d, r->material);
-    if (!counter || *counter < needValue) return;
+    if (!counter) return;
+    // The panel goes with its table, but a tap may land in the frame the table went.
+    if (!craftingTableInReach(*d)) {
+        d->BlockPostError(std::string(crafting::kNeedsTable));
+        return;
+    }
+    if (*counter < needValue) {
+        d->BlockPostError(crafting::needsMessage(r->material, needValue));
+        return;
+    }
     stick* s = playerOf(*d);
-    if (!s) return;
-    s->minusItemInInventory(std::string(r->material), needValue);
-    s->inputItemInInventory(std::string(r->result), kindNumber(r->result));
-    feedback(*d);
+    if (!s || !make(*d, *s, *r)) return;
     loadCraftingItems(*d);
 }
 
@@ -130,13 +170,29 @@ void craftInventoryUI::onClickCraftItemSelf() {
     display* d = display::of(scene());
     if (!d) return;
     const Recipe* r = crafting::recipeNamed(crafting::kHand, gameObject().name);
-    if (!r || d->woodCountInInventory < needValue) return;
+    if (!r) return;
+    if (d->woodCountInInventory < needValue) {
+        d->BlockPostError(crafting::needsMessage(r->material, needValue));
+        return;
+    }
     stick* s = playerOf(*d);
-    if (!s) return;
-    s->minusItemInInventory(std::string(r->material), needValue);
-    s->inputItemInInventory(std::string(r->result), kindNumber(r->result));
-    feedback(*d);
+    if (!s || !make(*d, *s, *r)) return;
     loadCraftingItemsSelf(*s);
+}
+
+bool craftInventoryUI::make(display& d, stick& s, const Recipe& r) {
+    std::string result(r.result);
+    int number = kindNumber(result);
+    if (number < 0) return false;
+    // Nothing is made without room for it; the material is never used up.
+    if (!s.inputItemInInventory(result, number)) {
+        d.BlockPostError(std::string(crafting::kMakeRoom));
+        return false;
+    }
+    s.minusItemInInventory(std::string(r.material), needValue);
+    chooseSlot(d, s.inventory.slotHolding(result));
+    feedback(d);
+    return true;
 }
 
 void craftInventoryUI::feedback(display& d) {

@@ -1,8 +1,9 @@
 #pragma once
 // Crafting: the recipe buttons of the crafting-table panel and of the hand-crafting panel, the
 // refreshes that count the materials in the player's inventory and label every recipe, and the
-// craft itself. The inventory never runs out, so a craft leaves the slots as they are; the
-// player hears and sees that it worked.
+// craft itself. A craft puts what it makes into the first empty slot (or finds the slot already
+// holding it) and chooses that slot; the material stays, as the inventory never runs out. The
+// player hears and sees a craft that went through, and reads why one did not.
 #include <array>
 #include <string>
 #include <string_view>
@@ -75,6 +76,12 @@ inline constexpr int kTextChild = 1;
 
 // The counter of a material on the controller, or null for a name that is no material.
 int* counterOf(display& d, std::string_view material);
+
+// What a tap on a recipe that cannot be made says.
+inline constexpr std::string_view kNeedsTable = "Needs a crafting table";
+inline constexpr std::string_view kMakeRoom = "Make room in your bag first";
+// "Needs 2 wood": the units one craft needs of its material.
+std::string needsMessage(std::string_view material, int units);
 // The recipe of that button name in a table, or null.
 template <std::size_t N>
 const Recipe* recipeNamed(const std::array<Recipe, N>& table, std::string_view button) {
@@ -110,6 +117,9 @@ class craftInventoryUI : public engine::GameBehaviour<craftInventoryUI> {
     static constexpr double kFlashSeconds = 0.25;
 
   private:
+    // Makes the recipe's result into the inventory and chooses its slot, with the feedback of a
+    // craft; false, saying so, when there is no room for it.
+    bool make(display& d, stick& s, const Recipe& r);
     // The sound and the flash of a craft that went through.
     void feedback(display& d);
     engine::Routine flashRoutine();

@@ -37,13 +37,19 @@ bool craftScreen::isOpen() const {
     return (d && shown(d->craftingInventory)) || shown(handPanel());
 }
 
+bool craftingTableInReach(display& d) {
+    if (!d.player || d.player->destroyed()) return false;
+    engine::Vec3 at = d.player->position();
+    for (const engine::QueryHit& hit :
+         d.scene().physics().overlapCircleAll({at.x, at.y}, craftScreen::kReach))
+        if (hit.object && !hit.object->destroyed() && hit.object->name == craftScreen::kTableName)
+            return true;
+    return false;
+}
+
 bool craftScreen::tableInReach() const {
     display* d = display::of(scene());
-    if (!d || !d->player || d->player->destroyed()) return false;
-    engine::Vec3 at = d->player->position();
-    for (const engine::QueryHit& hit : scene().physics().overlapCircleAll({at.x, at.y}, kReach))
-        if (hit.object && !hit.object->destroyed() && hit.object->name == kTableName) return true;
-    return false;
+    return d && craftingTableInReach(*d);
 }
 
 void craftScreen::onClickCraft() {

@@ -8,6 +8,11 @@
 
 namespace game {
 
+class display;
+
+// A crafting table block within reach of the player.
+bool craftingTableInReach(display& d);
+
 class craftScreen : public engine::GameBehaviour<craftScreen> {
   public:
     static constexpr std::string_view kTypeName = "craftScreen";

@@ -6,6 +6,20 @@ namespace game {
 
 void Inventory::changeItem(int, int) {}
 
+int Inventory::slotHolding(std::string_view kind) const {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        auto i = static_cast<std::size_t>(slot);
+        if (itemValue[i] >= 1 && itemName[i] == kind) return slot;
+    }
+    return -1;
+}
+
+int Inventory::firstEmpty() const {
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (itemValue[static_cast<std::size_t>(slot)] < 1) return slot;
+    return -1;
+}
+
 std::string Inventory::ToString() const {
     // A diagnostic of the first 39 slots: names, then counts, then item numbers.
     constexpr std::size_t kListed = kSlots - 1;

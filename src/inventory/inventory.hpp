@@ -2,6 +2,7 @@
 // The player's inventory record: three parallel arrays of 40 slots.
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -19,6 +20,10 @@ class Inventory {
     bool occupied(int slot) const {
         return slot >= 0 && slot < kSlots && !itemName[static_cast<std::size_t>(slot)].empty();
     }
+    // The first slot holding that kind, or -1.
+    int slotHolding(std::string_view kind) const;
+    // The first slot with nothing in it (a count below 1, as the screens see it), or -1.
+    int firstEmpty() const;
     // The kind name in a slot; "" for an empty slot or one out of range.
     const std::string& nameAt(int slot) const {
         static const std::string kNone;

@@ -129,6 +129,12 @@ void inventoryUI::onClickShortInventory() {
     display* d = display::of(scene());
     if (!d) return;
     d->adChance();
+    choose();
+}
+
+void inventoryUI::choose() {
+    display* d = display::of(scene());
+    if (!d) return;
     d->globalItemSelected = invNumber;
     markSelected();
     if (!d->inventoryShortButtons.empty())

@@ -21,6 +21,9 @@ class inventoryUI : public engine::GameBehaviour<inventoryUI> {
     void OnButtonPressed();
     // A tap on a slot button of the player's inventory: selects its slot.
     void onClickShortInventory();
+    // Selects this slot as a tap does, without the tap's ad moment: the frame moves to it and
+    // its material's name shows above the bar.
+    void choose();
     // The selection frame moves to this slot and the action buttons follow what it holds.
     void markSelected();
     // The inventory button: opens or closes the long inventory.

@@ -198,10 +198,16 @@ bool stick::inputItemInInventory(const std::string&, int, bool soundPlay) {
     return true;
 }
 
-// The inventory never runs out: adding and removing leave the slots as they are.
-bool stick::inputItemInInventory(const std::string&, int) {
+// What crafting makes: already held, it is there; otherwise it takes the first empty slot with
+// one unit. False, and nothing changes, when no slot holds it and none is free.
+bool stick::inputItemInInventory(const std::string& itemName, int itemIndex) {
+    if (inventory.slotHolding(itemName) >= 0) return true;
+    int slot = inventory.firstEmpty();
+    if (slot < 0) return false;
+    AddBlockOneInventory(itemName, itemIndex, 1, slot);
     return true;
 }
+// The inventory never runs out: removing leaves the slots as they are.
 void stick::minusItemInInventory(const std::string&, int) {}
 void stick::minusItemInInventory() {}
 

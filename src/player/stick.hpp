@@ -78,7 +78,9 @@ class stick : public engine::GameBehaviour<stick> {
     // Inventory operations.
     void AddBlocksInventory();
     void AddBlockOneInventory(const std::string& name, int index, int value, int invButton);
+    // The pickup: a sound, and the slots stay as they are.
     bool inputItemInInventory(const std::string& itemName, int itemIndex, bool soundPlay);
+    // The add of crafting: true when the inventory holds the kind afterwards.
     bool inputItemInInventory(const std::string& itemName, int itemIndex);
     void minusItemInInventory(const std::string& itemName, int size);
     void minusItemInInventory();

@@ -23,7 +23,8 @@ namespace {
 
 // Units of its material one craft needs, per recipe in button order. The starting inventory
 // carries one unit of every material but psenica and barut: the recipes of one unit are on offer
-// from the start, the bigger pieces need more than that.
+// from the start, the bigger pieces need more than that. The swords, which the player meets the
+// zombies with, are of the first kind.
 constexpr std::array<int, crafting::kTableRecipes> kTableNeeds{
     2,  // door
     2,  // chest
@@ -49,9 +50,9 @@ constexpr std::array<int, crafting::kTableRecipes> kTableNeeds{
     1,  // stoneBlock
     1,  // ironBar
     2,  // trapdoor
-    2,  // stoneSword
+    1,  // stoneSword
     3,  // stonePickaxe
-    2,  // woodSword
+    1,  // woodSword
     3,  // woodPickaxe
 };
 constexpr std::array<int, crafting::kHandRecipes> kHandNeeds{

@@ -18,7 +18,7 @@ using testing_support::GameHarness;
 
 namespace {
 
-// The bag's families, in the order the bag shows them.
+// Families of some kinds, in the order the bag shows them.
 struct Grouped {
     const char* kind;
     int family;  // 0 terrain, 1 wood, 2 stone, 3 glass and wool, 4 doors and ladders, 5 ores
@@ -99,15 +99,8 @@ TEST(BagOrder, EveryMaterialHasANameForThePlayer) {
     EXPECT_EQ(game::materialTitle("glass"), "Glass");
 }
 
-TEST(BagLayout, ShowsSlotsGroupedByFamilyThenEmptySlotsLast) {
+TEST(BagLayout, StartsWithTheSlotsGroupedByFamily) {
     Bag b;
-    // The table backwards, into the first bag slots; every other bag slot empty.
-    std::vector<std::string> placed;
-    for (auto it = std::rbegin(kGrouped); it != std::rend(kGrouped); ++it) placed.push_back(it->kind);
-    for (int slot = 10; slot < 40; ++slot) {
-        std::size_t k = static_cast<std::size_t>(slot - 10);
-        b.put(slot, k < placed.size() ? placed[k] : "");
-    }
     auto record = b.s->inventory.itemName;
     b.open();
     b.h.frames(1);
@@ -115,49 +108,120 @@ TEST(BagLayout, ShowsSlotsGroupedByFamilyThenEmptySlotsLast) {
 
     std::vector<int> order = readingOrder(b);
     auto familyOf = [&](int slot) {
-        const std::string& name = b.s->inventory.itemName[static_cast<std::size_t>(slot)];
-        for (const auto& g : kGrouped)
-            if (name == g.kind) return g.family;
-        return 99;  // empty
+        return game::bagFamily(b.s->inventory.itemName[static_cast<std::size_t>(slot)]);
     };
     for (std::size_t i = 1; i < order.size(); ++i) {
-        int before = familyOf(order[i - 1]), now = familyOf(order[i]);
+        auto before = familyOf(order[i - 1]), now = familyOf(order[i]);
         EXPECT_LE(before, now) << "slot " << order[i - 1] << " shows before slot " << order[i];
         if (before == now) {
             EXPECT_LT(order[i - 1], order[i]) << "within a family, slots keep their order";
         }
     }
-    // Spot checks: terrain leads with its lowest slot (snow, filled before sand and grass), and
-    // the ores close the materials with their highest slot (iron, after diamond, gold, coal).
-    EXPECT_EQ(b.s->inventory.itemName[static_cast<std::size_t>(order.front())], "snow");
-    EXPECT_EQ(b.s->inventory.itemName[static_cast<std::size_t>(order[placed.size() - 1])],
-              "iron");
+    // The ice (slot 26) is the bag's only terrain and leads; the stairs of slot 10 lead the wood.
+    EXPECT_EQ(order.front(), 26);
+    EXPECT_EQ(order[1], 10);
+    // Each family's caption sits over its first slot.
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && familyOf(order[i - 1]) == familyOf(order[i])) continue;
+        auto f = static_cast<int>(familyOf(order[i]));
+        engine::GameObject* caption = b.h.find("bagCaption" + std::to_string(f));
+        ASSERT_NE(caption, nullptr) << "family " << f;
+        engine::Rect cap = b.h.engine().uiScreenRect(*caption), cell = b.rectOf(order[i]);
+        EXPECT_NEAR(cap.x, cell.x, 1.0f) << "family " << f;
+        EXPECT_LE(cap.y + cap.h, cell.y + 1.0f) << "family " << f;
+    }
 }
 
-TEST(BagLayout, ARegroupFollowsADragInsideTheBag) {
-    Bag b;
-    for (int slot = 10; slot < 40; ++slot) b.put(slot, "");
-    b.put(10, "gold");
-    b.put(11, "sand");
-    b.open();
-    b.h.frames(1);
-    EXPECT_LT(b.rectOf(11).x, b.rectOf(10).x) << "terrain before ores";
-    ASSERT_TRUE(b.h.drag("invSlot11", "invSlot12"));  // the sand moves to slot 12
-    b.h.frames(1);
-    EXPECT_EQ(b.s->inventory.itemName[12], "sand");
-    EXPECT_LT(b.rectOf(12).x, b.rectOf(10).x);
+// What the bar and the bag show, slot by slot: where each slot button is, its icon and count.
+struct Shown {
+    engine::Rect rect;
+    engine::SpriteId icon;
+    std::string count;
+};
+std::vector<Shown> shownSlots(Bag& b) {
+    std::vector<Shown> out;
+    for (engine::GameObject* button : b.d->inventoryShortButtons)
+        out.push_back({b.h.engine().uiScreenRect(*button),
+                       button->child(0)->getComponent<engine::Image>()->sprite,
+                       button->child(1)->getComponent<engine::Text>()->text});
+    return out;
+}
+bool sameRect(const engine::Rect& a, const engine::Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-TEST(BagLayout, TappingAGroupedSlotSelectsThatRecordSlot) {
+TEST(BagLayout, ADragChangesExactlyTheTwoSlotsItJoinsAndMovesNone) {
+    struct Case {
+        const char* why;
+        int from, to;
+        bool toEmpty;  // the target is emptied first, onto a chest
+    };
+    const Case cases[] = {
+        {"within the bag, across families", 14, 20, false},  // bedrock onto coal
+        {"from the bar into the bag", 1, 30, false},         // leaves onto wool
+        {"from the bag onto the bar", 33, 6, false},         // blue glass onto sand
+        {"onto an empty bag slot", 16, 35, true},            // iron into the gray wool's slot
+        {"onto an empty bar slot", 27, 8, true},             // autumn leaves into the door's
+    };
+    for (const Case& c : cases) {
+        Bag b;
+        b.open();
+        b.h.frames(1);
+        if (c.toEmpty) {
+            auto& box = b.h.scene().instantiate(*b.d->blocks[game::kind::chest], {30, 30, 0},
+                                                b.d->blocksFolder);
+            box.setActive(true);
+            b.h.frames(1);
+            b.s->chestCol = &box;
+            b.h.frames(1);
+            ASSERT_TRUE(b.h.drag("invSlot" + std::to_string(c.to), "chestSlot0")) << c.why;
+            ASSERT_TRUE(b.s->inventory.itemName[static_cast<std::size_t>(c.to)].empty()) << c.why;
+        }
+        const game::Inventory before = b.s->inventory;
+        const std::vector<Shown> shown = shownSlots(b);
+        ASSERT_TRUE(b.h.drag("invSlot" + std::to_string(c.from), "invSlot" + std::to_string(c.to)))
+            << c.why;
+        b.h.frames(2);
+        const game::Inventory& after = b.s->inventory;
+        const std::vector<Shown> now = shownSlots(b);
+        auto f = static_cast<std::size_t>(c.from), t = static_cast<std::size_t>(c.to);
+        EXPECT_EQ(after.itemName[t], before.itemName[f]) << c.why;
+        EXPECT_EQ(after.itemIndex[t], before.itemIndex[f]) << c.why;
+        EXPECT_EQ(after.itemName[f], before.itemName[t]) << c.why;
+        EXPECT_EQ(after.itemValue[f], c.toEmpty ? 0 : 1) << c.why;
+        int changedRecord = 0, changedOnScreen = 0;
+        for (std::size_t i = 0; i < game::Inventory::kSlots; ++i) {
+            bool joined = i == f || i == t;
+            bool differs = after.itemName[i] != before.itemName[i] ||
+                           after.itemValue[i] != before.itemValue[i] ||
+                           after.itemIndex[i] != before.itemIndex[i];
+            changedRecord += differs;
+            EXPECT_EQ(differs, joined) << c.why << ", slot " << i;
+            bool looks = now[i].icon != shown[i].icon || now[i].count != shown[i].count;
+            changedOnScreen += looks;
+            EXPECT_EQ(looks, joined) << c.why << ", slot " << i << " on screen";
+            EXPECT_TRUE(sameRect(now[i].rect, shown[i].rect))
+                << c.why << ": slot " << i << " stays where it was";
+        }
+        EXPECT_EQ(changedRecord, 2) << c.why;
+        EXPECT_EQ(changedOnScreen, 2) << c.why;
+        // The closed and opened bag still shows every slot where it was.
+        ASSERT_TRUE(b.h.tap("bagCloseButton"));
+        b.open();
+        b.h.frames(1);
+        const std::vector<Shown> reopened = shownSlots(b);
+        for (std::size_t i = 0; i < game::Inventory::kSlots; ++i)
+            EXPECT_TRUE(sameRect(reopened[i].rect, shown[i].rect)) << c.why << ": slot " << i;
+    }
+}
+
+TEST(BagLayout, TappingABagSlotSelectsThatRecordSlot) {
     Bag b;
-    // Ores in the early slots, terrain late: the bag shows them the other way round.
-    const char* kinds[] = {"diamond", "coal", "door", "glass", "stone", "wood2", "snow"};
-    for (int slot = 10; slot < 40; ++slot) b.put(slot, "");
-    for (int i = 0; i < 7; ++i) b.put(10 + i, kinds[i]);
     b.open();
     b.h.frames(1);
-    ASSERT_LT(b.rectOf(16).x, b.rectOf(10).x) << "snow (slot 16) shows before diamond (slot 10)";
-    for (int slot : {16, 10, 13, 12, 20}) {
+    ASSERT_LT(b.rectOf(26).x, b.rectOf(10).x) << "the ice (slot 26) shows before slot 10";
+    ASSERT_TRUE(b.h.drag("invSlot26", "invSlot39"));  // a drag moves no slot under the finger
+    for (int slot : {26, 10, 13, 12, 39}) {
         std::string name = "invSlot" + std::to_string(slot);
         ASSERT_TRUE(b.h.tap(name)) << name;
         EXPECT_EQ(b.d->globalItemSelected, slot) << name;

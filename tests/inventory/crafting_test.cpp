@@ -14,6 +14,7 @@
 #include "control/touch_world.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
+#include "inventory/bag_order.hpp"
 #include "inventory/craft_inventory_ui.hpp"
 #include "inventory/craft_screen.hpp"
 #include "inventory/inventory_ui.hpp"
@@ -133,6 +134,29 @@ class Crafting : public ::testing::Test {
         auto& t = w.put(game::kind::craftingTable, p.x + at(cells), p.y);
         w.settle();
         return t;
+    }
+
+    // An empty slot, as a drag onto a chest leaves it.
+    void emptySlot(int slot) { s->AddBlockOneInventory("", 0, 0, slot); }
+    // The message banner's text while it shows.
+    std::string banner() {
+        if (!d->blockError || !d->blockError->activeInHierarchy()) return "";
+        return d->blockError->child(1)->getComponent<engine::Text>()->text;
+    }
+    // The material's name over the bar while it shows.
+    std::string nameShown() {
+        engine::GameObject* label = w.h.find("selectionName");
+        if (!label || !label->activeInHierarchy()) return "";
+        return label->child(0)->getComponent<engine::Text>()->text;
+    }
+    // The slots whose content differs between two records.
+    static std::vector<int> changed(const game::Inventory& a, const game::Inventory& b) {
+        std::vector<int> slots;
+        for (std::size_t i = 0; i < game::Inventory::kSlots; ++i)
+            if (a.itemName[i] != b.itemName[i] || a.itemValue[i] != b.itemValue[i] ||
+                a.itemIndex[i] != b.itemIndex[i])
+                slots.push_back(static_cast<int>(i));
+        return slots;
     }
 
     int pickups(std::size_t mark) {
@@ -362,24 +386,6 @@ TEST_F(Crafting, TheHandRefreshWritesOnlyTheWood) {
 
 // ---- Crafting ----
 
-TEST_F(Crafting, PressingADimmedRecipeDoesNothing) {
-    game::Inventory before = s->inventory;
-    recipe(handButton(0)).needValue = 2;  // one wood is not enough
-    ASSERT_TRUE(w.h.tap("craftButton"));
-    ASSERT_TRUE(handShown());
-    ASSERT_EQ(text(handButton(0)), "");
-    // The refresh is seen to run, if it runs, by a label written over.
-    handButton(0)->child(1)->getComponent<engine::Text>()->text = "stale";
-    std::size_t mark = w.soundMark();
-    ASSERT_TRUE(w.h.tap("invBut1"));
-    EXPECT_EQ(pickups(mark), 0);
-    EXPECT_FALSE(lit(handButton(0)));
-    EXPECT_EQ(text(handButton(0)), "stale");
-    EXPECT_TRUE(handShown());
-    EXPECT_EQ(s->inventory.itemName, before.itemName);
-    EXPECT_EQ(s->inventory.itemValue, before.itemValue);
-}
-
 TEST_F(Crafting, BeforeAnyRefreshNoRecipeOfOneUnitPasses) {
     ASSERT_EQ(d->woodCountInInventory, 0);
     recipe(tableButton(2)).needValue = 1;
@@ -408,8 +414,175 @@ TEST_F(Crafting, AButtonOfNoRecipeNameCraftsNothing) {
     EXPECT_EQ(pickups(mark), 0);
 }
 
-TEST_F(Crafting, AHandCraftSoundsFlashesRefreshesAndLeavesTheInventory) {
+TEST_F(Crafting, ADimmedRecipeSaysWhatItLacksAndMakesNothing) {
+    // The starting inventory holds one wood, one diamond and no psenica.
+    struct Case {
+        bool table;       // the table's panel, or the hand panel
+        const char* tap;  // the recipe button
+        int index;        // its place in its panel
+        int need;         // units one craft needs
+        const char* says;
+    };
+    const Case cases[] = {
+        {true, "invBut1", 0, 2, "Needs 2 wood"},        // door
+        {true, "invBut6", 5, 3, "Needs 3 wheat"},       // bread, of psenica
+        {true, "invBut21", 20, 2, "Needs 2 diamonds"},  // diamondBlock
+        {true, "invBut4", 3, 1, ""},                    // torch: one coal is enough
+        {false, "invBut1", 0, 2, "Needs 2 wood"},       // chest
+    };
+    engine::ObjectRef table = &tableAt(2);
+    for (const Case& c : cases) {
+        engine::GameObject* b = c.table ? tableButton(c.index) : handButton(c.index);
+        ASSERT_EQ(b->name, c.tap);
+        recipe(b).needValue = c.need;
+    }
+    for (const Case& c : cases) {
+        std::string what = std::string(c.table ? "table " : "hand ") + c.tap;
+        if (!c.table && table) {
+            w.h.scene().destroy(*table);
+            w.settle();
+        }
+        ASSERT_TRUE(w.h.tap("craftButton")) << what;
+        ASSERT_TRUE(c.table ? tableShown() : handShown()) << what;
+        engine::GameObject* b = c.table ? tableButton(c.index) : handButton(c.index);
+        if (c.says[0] == '\0') {
+            EXPECT_EQ(text(b), "x1") << what << " is on offer";
+            screen->close();
+            continue;
+        }
+        EXPECT_EQ(text(b), "") << what << " is dimmed";
+        b->child(1)->getComponent<engine::Text>()->text = "stale";
+        game::Inventory before = s->inventory;
+        int selected = d->globalItemSelected;
+        std::size_t mark = w.soundMark();
+        ASSERT_TRUE(w.h.tap(c.tap)) << what;
+        EXPECT_EQ(banner(), c.says) << what;
+        EXPECT_EQ(pickups(mark), 0) << what;
+        EXPECT_FALSE(lit(b)) << what;
+        EXPECT_EQ(text(b), "stale") << what << ": nothing to refresh";
+        EXPECT_TRUE(changed(before, s->inventory).empty()) << what;
+        EXPECT_EQ(d->globalItemSelected, selected) << what;
+        screen->close();
+        w.h.seconds(3);  // the banner has gone
+    }
+}
+
+TEST_F(Crafting, ATableRecipeTappedAsItsTableGoesNeedsTheTable) {
+    engine::GameObject& t = tableAt(2);
+    recipe(tableButton(2)).needValue = 1;  // craftingTable, of one wood
+    emptySlot(6);
+    ASSERT_TRUE(w.h.tap("craftButton"));
+    ASSERT_TRUE(tableShown());
+    game::Inventory before = s->inventory;
+    std::size_t mark = w.soundMark();
+    // The press lands on the open panel; the table is gone before the finger lifts.
+    ASSERT_TRUE(w.h.press("invBut3"));
+    w.h.scene().destroy(t);
+    w.h.release();
+    EXPECT_EQ(banner(), "Needs a crafting table");
+    EXPECT_EQ(pickups(mark), 0);
+    EXPECT_FALSE(lit(tableButton(2)));
+    EXPECT_TRUE(changed(before, s->inventory).empty());
+}
+
+TEST_F(Crafting, ATableCraftPutsWhatItMakesInTheFirstEmptySlotAndChoosesIt) {
+    tableAt(2);
+    struct Case {
+        const char* tap;
+        int index;
+        const char* result;
+        std::vector<int> empties;  // slots emptied before the craft
+        int lands;                 // the slot chosen after it
+        bool placed;               // the slot takes the result (else it held it already)
+    };
+    const Case cases[] = {
+        {"invBut27", 26, "woodSword", {5, 12}, 5, true},      // into the bar
+        {"invBut25", 24, "stoneSword", {0}, 0, true},         // the first slot of all
+        {"invBut3", 2, "craftingTable", {31, 36}, 31, true},  // into the bag
+        {"invBut5", 4, "wood2", {0}, 7, false},               // planks are in slot 7 already
+        {"invBut17", 16, "fence", {}, 21, false},             // and a fence in 21, bag full
+    };
+    const game::Inventory fresh = s->inventory;
+    for (const Case& c : cases) {
+        for (int slot = 0; slot < game::Inventory::kSlots; ++slot)
+            s->AddBlockOneInventory(fresh.itemName[static_cast<std::size_t>(slot)],
+                                    fresh.itemIndex[static_cast<std::size_t>(slot)], 1, slot);
+        for (int slot : c.empties) emptySlot(slot);
+        ASSERT_TRUE(w.h.tap("invSlot9"));
+        engine::GameObject* b = tableButton(c.index);
+        ASSERT_EQ(b->name, c.tap);
+        recipe(b).needValue = 1;
+        ASSERT_TRUE(w.h.tap("craftButton")) << c.tap;
+        ASSERT_TRUE(tableShown()) << c.tap;
+        b->child(1)->getComponent<engine::Text>()->text = "stale";
+        game::Inventory before = s->inventory;
+        std::size_t mark = w.soundMark();
+        ASSERT_TRUE(w.h.tap(c.tap)) << c.tap;
+
+        const game::Material* made = game::materialByName(c.result);
+        ASSERT_NE(made, nullptr);
+        auto at = static_cast<std::size_t>(c.lands);
+        EXPECT_EQ(s->inventory.itemName[at], c.result) << c.tap;
+        EXPECT_EQ(s->inventory.itemIndex[at], made->number) << c.tap;
+        EXPECT_EQ(s->inventory.itemValue[at], 1) << c.tap;
+        std::vector<int> expected;
+        if (c.placed) expected.push_back(c.lands);
+        EXPECT_EQ(changed(before, s->inventory), expected) << c.tap << ": the material stays";
+        engine::GameObject* slot = d->inventoryShortButtons[at];
+        EXPECT_EQ(slot->child(0)->getComponent<engine::Image>()->sprite,
+                  d->itemSprite(made->number))
+            << c.tap;
+        EXPECT_EQ(slot->child(1)->getComponent<engine::Text>()->text, "1") << c.tap;
+        EXPECT_EQ(d->globalItemSelected, c.lands) << c.tap;
+        EXPECT_EQ(nameShown(), game::materialTitle(c.result)) << c.tap;
+        EXPECT_EQ(pickups(mark), 1) << c.tap;
+        EXPECT_TRUE(lit(b)) << c.tap;
+        EXPECT_EQ(text(b), "x1") << c.tap << ": refreshed";
+        EXPECT_EQ(banner(), "") << c.tap;
+        EXPECT_TRUE(tableShown()) << c.tap << ": the panel stays open for the next craft";
+        screen->close();
+        w.h.frames(2);
+    }
+}
+
+TEST_F(Crafting, WithNoRoomACraftSaysSoAndChangesNothing) {
+    // Every slot is full at the start, and neither the sword nor the table is held.
+    engine::ObjectRef table = &tableAt(2);
+    recipe(tableButton(26)).needValue = 1;  // woodSword
+    recipe(handButton(1)).needValue = 1;    // craftingTable
+    struct Case {
+        bool table;
+        const char* tap;
+        int index;
+    };
+    for (Case c : {Case{true, "invBut27", 26}, Case{false, "invBut2", 1}}) {
+        if (!c.table && table) {
+            w.h.scene().destroy(*table);
+            w.settle();
+        }
+        ASSERT_TRUE(w.h.tap("invSlot4"));
+        ASSERT_TRUE(w.h.tap("craftButton")) << c.tap;
+        engine::GameObject* b = c.table ? tableButton(c.index) : handButton(c.index);
+        ASSERT_EQ(text(b), "x1") << c.tap << " is on offer";
+        b->child(1)->getComponent<engine::Text>()->text = "stale";
+        game::Inventory before = s->inventory;
+        std::size_t mark = w.soundMark();
+        ASSERT_TRUE(w.h.tap(c.tap)) << c.tap;
+        EXPECT_EQ(banner(), "Make room in your bag first") << c.tap;
+        EXPECT_TRUE(changed(before, s->inventory).empty()) << c.tap;
+        EXPECT_EQ(d->globalItemSelected, 4) << c.tap;
+        EXPECT_EQ(pickups(mark), 0) << c.tap << ": no craft is heard";
+        EXPECT_FALSE(lit(b)) << c.tap << ": nor seen";
+        EXPECT_EQ(text(b), "stale") << c.tap;
+        screen->close();
+        w.h.seconds(3);
+    }
+}
+
+TEST_F(Crafting, AHandCraftPutsTheTableInTheFirstEmptySlotAndRefreshes) {
     recipe(handButton(1)).needValue = 1;
+    emptySlot(9);
+    emptySlot(20);
     ASSERT_TRUE(w.h.tap("craftButton"));
     ASSERT_TRUE(handShown());
     EXPECT_EQ(text(handButton(1)), "x1");
@@ -418,49 +591,32 @@ TEST_F(Crafting, AHandCraftSoundsFlashesRefreshesAndLeavesTheInventory) {
     game::Inventory before = s->inventory;
     std::size_t mark = w.soundMark();
     ASSERT_TRUE(w.h.tap("invBut2"));
+    EXPECT_EQ(changed(before, s->inventory), std::vector<int>{9});
+    EXPECT_EQ(s->inventory.itemName[9], "craftingTable");
+    EXPECT_EQ(s->inventory.itemIndex[9], game::kind::craftingTable);
+    EXPECT_EQ(d->globalItemSelected, 9);
+    EXPECT_EQ(nameShown(), game::materialTitle("craftingTable"));
     EXPECT_EQ(pickups(mark), 1);
     EXPECT_TRUE(lit(handButton(1)));
     EXPECT_FALSE(lit(handButton(0)));
     EXPECT_EQ(text(handButton(1)), "x2");
     EXPECT_EQ(d->woodCountInInventory, 2);
-    EXPECT_EQ(s->inventory.itemName, before.itemName);
-    EXPECT_EQ(s->inventory.itemValue, before.itemValue);
-    EXPECT_EQ(s->inventory.itemIndex, before.itemIndex);
     EXPECT_TRUE(handShown()) << "the panel stays open for the next craft";
-    // The flash goes out by itself.
+    // The flash goes out by itself; a second craft finds the table held and chooses it again.
     w.h.seconds(0.5);
     EXPECT_FALSE(lit(handButton(1)));
-}
-
-TEST_F(Crafting, ATableCraftSoundsFlashesRefreshesAndLeavesTheInventory) {
-    tableAt(2);
-    struct Case {
-        int button;
-        const char* name;
-    };
-    // invBut4 (coal), invBut15 (sand), invBut3 (wood), each set to need one unit.
-    for (Case c : {Case{3, "invBut4"}, Case{14, "invBut15"}, Case{2, "invBut3"}})
-        recipe(tableButton(c.button)).needValue = 1;
+    screen->close();
+    ASSERT_TRUE(w.h.tap("invSlot0"));
+    ASSERT_EQ(d->globalItemSelected, 0);
     ASSERT_TRUE(w.h.tap("craftButton"));
-    ASSERT_TRUE(tableShown());
-    for (Case c : {Case{3, "invBut4"}, Case{14, "invBut15"}, Case{2, "invBut3"}}) {
-        engine::GameObject* b = tableButton(c.button);
-        ASSERT_EQ(b->name, c.name);
-        b->child(1)->getComponent<engine::Text>()->text = "stale";
-        game::Inventory before = s->inventory;
-        std::size_t mark = w.soundMark();
-        ASSERT_TRUE(w.h.tap(c.name));
-        EXPECT_EQ(pickups(mark), 1) << c.name;
-        EXPECT_TRUE(lit(b)) << c.name;
-        EXPECT_EQ(text(b), "x1") << c.name << ": refreshed";
-        EXPECT_EQ(s->inventory.itemName, before.itemName) << c.name;
-        EXPECT_EQ(s->inventory.itemValue, before.itemValue) << c.name;
-        EXPECT_TRUE(tableShown());
-    }
+    ASSERT_TRUE(w.h.tap("invBut2"));
+    EXPECT_EQ(d->globalItemSelected, 9);
+    EXPECT_TRUE(s->inventory.itemName[20].empty()) << "one table is all it takes";
 }
 
 TEST_F(Crafting, AFlashCutShortByClosingIsOutWhenThePanelOpensAgain) {
     recipe(handButton(1)).needValue = 1;
+    emptySlot(9);
     ASSERT_TRUE(w.h.tap("craftButton"));
     ASSERT_TRUE(w.h.tap("invBut2"));
     ASSERT_TRUE(lit(handButton(1)));

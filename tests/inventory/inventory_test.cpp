@@ -182,11 +182,11 @@ TEST_F(InventoryModel, PickupsChangeNothingAndAlwaysSound) {
     }
 }
 
-TEST_F(InventoryModel, QuietAddsAndRemovesChangeNothing) {
+TEST_F(InventoryModel, QuietPickupsRemovesAndHeldAddsChangeNothing) {
     game::Inventory before = inv();
     std::size_t sounds = h.engine().audio.played.size();
     EXPECT_TRUE(s->inputItemInInventory("stone", 6, false));
-    EXPECT_TRUE(s->inputItemInInventory("stone", 6));
+    EXPECT_TRUE(s->inputItemInInventory("stone", 6)) << "stone is held already";
     s->minusItemInInventory("wood", 4);
     s->minusItemInInventory();
     s->inventory.changeItem(3, 7);
@@ -197,6 +197,53 @@ TEST_F(InventoryModel, QuietAddsAndRemovesChangeNothing) {
     EXPECT_EQ(inv().itemName[3], "stone");
     EXPECT_EQ(inv().itemName[7], "wood2");
     EXPECT_EQ(countOf(3), "1");
+}
+
+TEST_F(InventoryModel, TheCraftingAddTakesTheFirstEmptySlotOnce) {
+    h.frames(2);  // the starting contents are in
+    struct Case {
+        const char* name;
+        int number;
+        std::vector<int> empties;  // slots emptied first
+        bool given;
+        int slot;  // where the kind is afterwards; -1: nowhere
+    };
+    const Case cases[] = {
+        {"bed", 27, {12, 5, 30}, true, 5},  // the lowest empty slot, not the first emptied
+        {"torch", 9, {39}, true, 39},
+        {"wood", 3, {0}, true, 2},   // held in slot 2: slot 0 stays empty
+        {"door", 17, {}, true, 8},   // held twice: the first is found
+        {"bed", 27, {}, false, -1},  // no room
+    };
+    const game::Inventory fresh = inv();
+    for (const Case& c : cases) {
+        for (int slot = 0; slot < game::Inventory::kSlots; ++slot)
+            s->AddBlockOneInventory(fresh.itemName[slot], fresh.itemIndex[slot], 1, slot);
+        for (int slot : c.empties) s->AddBlockOneInventory("", 0, 0, slot);
+        const game::Inventory before = inv();
+        std::size_t sounds = h.engine().audio.played.size();
+        EXPECT_EQ(s->inputItemInInventory(c.name, c.number), c.given) << c.name;
+        EXPECT_EQ(h.engine().audio.played.size(), sounds) << c.name << ": the add is quiet";
+        for (int slot = 0; slot < game::Inventory::kSlots; ++slot) {
+            bool takes = c.given && slot == c.slot && before.itemName[slot] != c.name;
+            if (takes) {
+                EXPECT_EQ(inv().itemName[slot], c.name);
+                EXPECT_EQ(inv().itemIndex[slot], c.number);
+                EXPECT_EQ(inv().itemValue[slot], 1);
+                EXPECT_EQ(iconOf(slot), itemSprite(c.number)) << c.name;
+                EXPECT_EQ(countOf(slot), "1") << c.name;
+            } else {
+                EXPECT_EQ(inv().itemName[slot], before.itemName[slot]) << c.name << " " << slot;
+                EXPECT_EQ(inv().itemValue[slot], before.itemValue[slot]) << c.name << " " << slot;
+            }
+        }
+        // A second add of the same kind finds it and changes nothing more.
+        if (c.given) {
+            const game::Inventory once = inv();
+            EXPECT_TRUE(s->inputItemInInventory(c.name, c.number)) << c.name;
+            EXPECT_EQ(inv().itemName, once.itemName) << c.name;
+        }
+    }
 }
 
 TEST_F(InventoryModel, DropThrowsTheSelectedItemInFront) {

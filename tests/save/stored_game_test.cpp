@@ -16,6 +16,7 @@
 #include "base/settings_keys.hpp"
 #include "control/display.hpp"
 #include "engine/ui.hpp"
+#include "inventory/inventory_ui.hpp"
 #include "player/stick.hpp"
 #include "save/game_keeper.hpp"
 #include "support/fifo_watchdog.hpp"
@@ -108,6 +109,55 @@ TEST(StoredGame, PlayingKeepsAStoredGameAndMarksIt) {
     h.engine().inputHook = [](engine::InputFrame& f) { f.focusLost = true; };
     h.engine().frame();
     EXPECT_GT(keeperOf(h)->saves, playing);
+}
+
+TEST(StoredGame, AContinuedBagShowsEverySlotWhereItWasLeft) {
+    // Slot by slot: what it holds and where the open bag shows it.
+    struct Slot {
+        std::string name;
+        float x, y;
+    };
+    auto bagOf = [](GameHarness& h) {
+        std::vector<Slot> slots;
+        for (engine::GameObject* b : displayOf(h)->inventoryShortButtons) {
+            auto* ui = b->getComponent<game::inventoryUI>();
+            engine::Rect r = h.engine().uiScreenRect(*b);
+            slots.push_back(
+                {playerOf(h)->inventory.itemName[static_cast<std::size_t>(ui->invNumber)], r.x,
+                 r.y});
+        }
+        return slots;
+    };
+    GameHarness h(5);
+    h.load("Menu");
+    h.frames(1);
+    ASSERT_TRUE(h.tap("play"));
+    h.seconds(5);
+    ASSERT_TRUE(h.tap("inventoryButton"));
+    h.frames(1);
+    // Across families, and between the bar and the bag.
+    ASSERT_TRUE(h.drag("invSlot14", "invSlot20"));
+    ASSERT_TRUE(h.drag("invSlot1", "invSlot33"));
+    ASSERT_TRUE(h.drag("invSlot38", "invSlot11"));
+    ASSERT_EQ(playerOf(h)->inventory.itemName[20], "bedrock");
+    const std::vector<Slot> before = bagOf(h);
+    saveNow(h);
+
+    h.restart(9);
+    h.load("Menu");
+    h.frames(1);
+    ASSERT_TRUE(h.tap("loadGame"));
+    ASSERT_EQ(h.scene().name(), "Staza1");
+    h.seconds(5);
+    ASSERT_TRUE(h.tap("inventoryButton"));
+    h.frames(1);
+    const std::vector<Slot> after = bagOf(h);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].name, before[i].name) << "slot " << i;
+        EXPECT_FLOAT_EQ(after[i].x, before[i].x) << "slot " << i;
+        EXPECT_FLOAT_EQ(after[i].y, before[i].y) << "slot " << i;
+    }
 }
 
 TEST(StoredGame, EveryWayAGameEndsEndsTheStoredOne) {

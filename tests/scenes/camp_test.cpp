@@ -9,6 +9,7 @@
 #include "control/display.hpp"
 #include "creatures/zombie.hpp"
 #include "engine/physics.hpp"
+#include "inventory/bag_order.hpp"
 #include "inventory/chest.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"
@@ -245,7 +246,7 @@ TEST(CampRun, ASaplingAndTntFromTheChestGrowAndBlow) {
     EXPECT_GE(leaves, 6) << "a crown, less any cell something else took";
 }
 
-TEST(CampRun, TheCraftingTableInTheCampOpensItsPanelAndCrafts) {
+TEST(CampRun, TheCampTableCraftsIntoTheRoomAChestMakes) {
     CampRun r;
     game::chest* c = r.stockedChest();
     ASSERT_NE(c, nullptr);
@@ -256,31 +257,86 @@ TEST(CampRun, TheCraftingTableInTheCampOpensItsPanelAndCrafts) {
     ASSERT_NE(r.h.find("craftPanel"), nullptr) << "the table's panel, not the hand one";
     EXPECT_EQ(r.h.find("craftSelfPanel"), nullptr);
     // Some recipes can be made from what the bar and bag hold, others are dimmed.
-    std::string enabled;
-    int dimmed = 0;
+    int enabled = 0, dimmed = 0;
     for (int i = 1; i <= 28; ++i) {
         std::string name = "invBut" + std::to_string(i);
         engine::GameObject* b = r.h.find(name);
         ASSERT_NE(b, nullptr) << name;
         auto* count = b->child(1) ? b->child(1)->getComponent<engine::Text>() : nullptr;
         ASSERT_NE(count, nullptr);
-        if (count->text.rfind('x', 0) == 0) {
-            if (enabled.empty()) enabled = name;
-        } else {
-            ++dimmed;
-        }
+        (count->text.rfind('x', 0) == 0 ? enabled : dimmed) += 1;
     }
-    ASSERT_FALSE(enabled.empty());
+    EXPECT_GT(enabled, 0);
     EXPECT_GT(dimmed, 0);
-    auto inventory = r.s->inventory.itemName;
+    auto swordOnOffer = [&] {
+        return r.h.find("invBut27")->child(1)->getComponent<engine::Text>()->text == "x1";
+    };
+    ASSERT_TRUE(swordOnOffer()) << "a wooden sword from the one log of the start";
+    auto pickups = [&](std::size_t mark) {
+        int n = 0;
+        const auto& played = r.h.engine().audio.played;
+        for (std::size_t i = mark; i < played.size(); ++i) n += played[i].clipIndex == 12;
+        return n;
+    };
+    auto banner = [&] {
+        engine::GameObject* b = r.h.find("blockError");
+        return b ? b->child(1)->getComponent<engine::Text>()->text : std::string();
+    };
+
+    // The bag starts full: the sword is not made, and the player is told why.
+    game::Inventory before = r.s->inventory;
+    int selected = r.d->globalItemSelected;
     auto mark = r.h.engine().audio.played.size();
-    ASSERT_TRUE(r.h.tap(enabled));
-    EXPECT_GT(r.h.engine().audio.played.size(), mark) << "a craft is heard";
-    EXPECT_EQ(r.s->inventory.itemName, inventory);
-    // Tapping the button again closes it.
+    ASSERT_TRUE(r.h.tap("invBut27"));
+    EXPECT_EQ(banner(), "Make room in your bag first");
+    EXPECT_EQ(pickups(mark), 0) << "no craft is heard";
+    EXPECT_EQ(r.s->inventory.itemName, before.itemName);
+    EXPECT_EQ(r.s->inventory.itemValue, before.itemValue);
+    EXPECT_EQ(r.s->inventory.itemIndex, before.itemIndex);
+    EXPECT_EQ(r.d->globalItemSelected, selected);
     ASSERT_TRUE(r.h.tap("craftButton"));
     r.h.frames(2);
-    EXPECT_EQ(r.h.find("craftPanel"), nullptr);
+    EXPECT_EQ(r.h.find("craftPanel"), nullptr) << "tapping the button again closes it";
+
+    // The plain chest beyond the table takes the lava off the bar.
+    game::chest* plain = nullptr;
+    for (auto* o : r.h.scene().worldObjects())
+        if (o->live() && o->name == "chest(Clone)")
+            if (auto* k = o->getComponent<game::chest>(); k && k != c) plain = k;
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(r.flyTo(plain->gameObject().position().x, 10.5f));
+    ASSERT_EQ(r.s->chestCol, &plain->gameObject());
+    ASSERT_TRUE(r.h.tap("inventoryButton"));
+    r.h.frames(2);
+    ASSERT_TRUE(r.h.drag("invSlot4", "chestSlot0"));
+    ASSERT_TRUE(r.h.tap("inventoryButton"));
+    ASSERT_TRUE(r.s->inventory.itemName[4].empty());
+    ASSERT_EQ(plain->itemName[0], "lava");
+
+    // The table is still in reach: the sword goes into the slot the lava left.
+    ASSERT_TRUE(r.h.tap("craftButton"));
+    r.h.frames(2);
+    ASSERT_NE(r.h.find("craftPanel"), nullptr);
+    ASSERT_TRUE(swordOnOffer());
+    before = r.s->inventory;
+    mark = r.h.engine().audio.played.size();
+    ASSERT_TRUE(r.h.tap("invBut27"));
+    EXPECT_EQ(pickups(mark), 1) << "a craft is heard";
+    EXPECT_EQ(r.s->inventory.itemName[4], "woodSword");
+    EXPECT_EQ(r.s->inventory.itemIndex[4], game::materialByName("woodSword")->number);
+    EXPECT_EQ(r.s->inventory.itemValue[4], 1);
+    for (std::size_t i = 0; i < game::Inventory::kSlots; ++i) {
+        if (i == 4) continue;
+        EXPECT_EQ(r.s->inventory.itemName[i], before.itemName[i]) << "slot " << i;
+        EXPECT_EQ(r.s->inventory.itemValue[i], before.itemValue[i]) << "slot " << i;
+    }
+    EXPECT_EQ(r.s->inventory.itemName[2], "wood") << "the log is not used up";
+    EXPECT_EQ(r.d->globalItemSelected, 4);
+    engine::GameObject* name = r.h.find("selectionName");
+    ASSERT_NE(name, nullptr) << "the sword's name shows above the bar";
+    EXPECT_EQ(name->child(0)->getComponent<engine::Text>()->text, game::materialTitle("woodSword"));
+    EXPECT_NE(r.h.find("attackButton"), nullptr) << "the new sword is in hand";
+    ASSERT_TRUE(swordOnOffer()) << "and can be made again";
 }
 
 TEST(CampRun, TheWorldsEndsTurnWalkersBack) {
