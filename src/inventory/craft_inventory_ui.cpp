@@ -192,6 +192,7 @@ bool craftInventoryUI::make(display& d, stick& s, const Recipe& r) {
     s.minusItemInInventory(std::string(r.material), needValue);
     chooseSlot(d, s.inventory.slotHolding(result));
     feedback(d);
+    if (screen) screen->made();
     return true;
 }
 
@@ -218,11 +219,13 @@ void craftInventoryUI::fields(engine::Fields& f) const {
     f("needValue", needValue);
     f("costRow", costRow);
     f("flash", flash);
+    f("screen", screen ? &screen->gameObject() : nullptr);
 }
 
 void craftInventoryUI::remapReferences(const engine::RefMap& m) {
     engine::remapRef(costRow, m);
     engine::remapRef(flash, m);
+    engine::remapRef(screen, m);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 
 namespace game {
 
+class craftScreen;
 class display;
 class stick;
 
@@ -104,6 +105,8 @@ class craftInventoryUI : public engine::GameBehaviour<craftInventoryUI> {
     // the light that flashes over the button when a craft goes through.
     engine::ObjectRef costRow;
     engine::ObjectRef flash;
+    // The screen of the panels, told of every craft that went through.
+    engine::Ref<craftScreen> screen;
 
     // Click handlers: a crafting-table recipe, a hand-crafting recipe.
     void onClickCraftItem();

@@ -4,6 +4,7 @@
 #include "engine/physics.hpp"
 #include "engine/scene.hpp"
 #include "inventory/craft_inventory_ui.hpp"
+#include "inventory/selection_view.hpp"
 #include "player/stick.hpp"
 
 namespace game {
@@ -69,6 +70,7 @@ void craftScreen::onClickCraft() {
         panel = s->craftingInventorySelf;
     }
     if (!panel) return;
+    madeWhileOpen_ = false;
     if (shade) shade->setActive(true);
     panel->setActive(true);
 }
@@ -79,6 +81,11 @@ void craftScreen::close() {
     // Every character carries the same hand panel; the one in play is enough.
     hide(handPanel());
     hide(shade);
+    if (!madeWhileOpen_) return;
+    madeWhileOpen_ = false;
+    engine::GameObject* b = bar();
+    if (auto* view = d && b && b->activeInHierarchy() ? b->getComponent<selectionView>() : nullptr)
+        view->chosen(d->globalItemSelected);
 }
 
 void craftScreen::update() {

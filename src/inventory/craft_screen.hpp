@@ -25,8 +25,11 @@ class craftScreen : public engine::GameBehaviour<craftScreen> {
 
     // The craft button: opens the panel that fits where the player stands, or closes it.
     void onClickCraft();
-    // Puts away whichever crafting panel is open.
+    // Puts away whichever crafting panel is open. After a craft the chosen material's name
+    // shows afresh over the bar, which the panel may have covered.
     void close();
+    // A craft went through on an open panel.
+    void made() { madeWhileOpen_ = true; }
     bool isOpen() const;
     // A crafting table block within reach of the player.
     bool tableInReach() const;
@@ -41,6 +44,7 @@ class craftScreen : public engine::GameBehaviour<craftScreen> {
   private:
     engine::GameObject* handPanel() const;
     engine::GameObject* bar() const;
+    bool madeWhileOpen_ = false;
 };
 
 }  // namespace game

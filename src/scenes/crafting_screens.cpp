@@ -79,8 +79,8 @@ constexpr float kHudButton = 84.0f;
 constexpr Vec2 kCraftButtonPos{-24, -208};
 
 GameObject& recipeButton(engine::Scene& s, const GameAssets& a, GameObject& parent,
-                         const std::string& prefix, int index, const Recipe& recipe, int units,
-                         Vec2 anchor, Vec2 pos) {
+                         craftScreen& screen, const std::string& prefix, int index,
+                         const Recipe& recipe, int units, Vec2 anchor, Vec2 pos) {
     GameObject& b =
         kit::widget(s, parent, std::string(recipe.button), anchor, pos, {kRecipe, kRecipe});
     kit::image(b, kit::sprite(a, "ui:button"), Color::white(), true);
@@ -116,6 +116,7 @@ GameObject& recipeButton(engine::Scene& s, const GameAssets& a, GameObject& pare
     ui.needValue = units;
     ui.costRow = &cost;
     ui.flash = &flash;
+    ui.screen = &screen;
     return b;
 }
 
@@ -144,7 +145,7 @@ GameObject& buildTablePanel(engine::Scene& s, const GameAssets& a, GameObject& c
         kit::widget(s, body, "craftPanelRecipes", kit::kTopLeft, {kPad, -kTitle}, grid);
     for (int i = 0; i < crafting::kTableRecipes; ++i) {
         Vec2 pos{static_cast<float>(i % kColumns) * step, -static_cast<float>(i / kColumns) * step};
-        GameObject& b = recipeButton(s, a, holder, "craftRecipe", i,
+        GameObject& b = recipeButton(s, a, holder, screen, "craftRecipe", i,
                                      crafting::kTable[static_cast<std::size_t>(i)],
                                      kTableNeeds[static_cast<std::size_t>(i)], kit::kTopLeft, pos);
         auto* ui = b.getComponent<craftInventoryUI>();
@@ -175,7 +176,7 @@ GameObject& buildHandPanel(engine::Scene& s, const GameAssets& a, GameObject& ca
     float row = 2 * kRecipe + kRecipeGap;
     for (int i = 0; i < crafting::kHandRecipes; ++i) {
         Vec2 pos{(kWidth - row) / 2 + static_cast<float>(i) * (kRecipe + kRecipeGap), -kTitle};
-        GameObject& b = recipeButton(s, a, panel, "craftSelfRecipe", i,
+        GameObject& b = recipeButton(s, a, panel, screen, "craftSelfRecipe", i,
                                      crafting::kHand[static_cast<std::size_t>(i)],
                                      kHandNeeds[static_cast<std::size_t>(i)], kit::kTopLeft, pos);
         auto* ui = b.getComponent<craftInventoryUI>();

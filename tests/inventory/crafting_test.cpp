@@ -579,6 +579,34 @@ TEST_F(Crafting, WithNoRoomACraftSaysSoAndChangesNothing) {
     }
 }
 
+TEST_F(Crafting, ThePanelGoingAfterACraftShowsTheNameItCovered) {
+    tableAt(2);
+    recipe(tableButton(26)).needValue = 1;  // woodSword
+    emptySlot(5);
+    ASSERT_TRUE(w.h.tap("craftButton"));
+    ASSERT_TRUE(w.h.tap("invBut27"));
+    ASSERT_EQ(d->globalItemSelected, 5);
+    w.h.seconds(2);  // longer than the name shows by itself
+    ASSERT_EQ(nameShown(), "");
+    ASSERT_TRUE(w.h.tap("craftButton"));
+    ASSERT_FALSE(tableShown());
+    EXPECT_EQ(nameShown(), game::materialTitle("woodSword"));
+    // Without a craft, opening and closing shows nothing.
+    w.h.seconds(2);
+    ASSERT_EQ(nameShown(), "");
+    ASSERT_TRUE(w.h.tap("craftButton"));
+    ASSERT_TRUE(tableShown());
+    ASSERT_TRUE(w.h.tap("craftButton"));
+    EXPECT_EQ(nameShown(), "");
+    // Nor does a craft that found no room: glass takes the sword's slot, the bag is full.
+    s->AddBlockOneInventory("glass", game::materialByName("glass")->number, 1, 5);
+    ASSERT_TRUE(w.h.tap("craftButton"));
+    ASSERT_TRUE(w.h.tap("invBut27"));
+    ASSERT_EQ(banner(), "Make room in your bag first");
+    ASSERT_TRUE(w.h.tap("craftButton"));
+    EXPECT_EQ(nameShown(), "");
+}
+
 TEST_F(Crafting, AHandCraftPutsTheTableInTheFirstEmptySlotAndRefreshes) {
     recipe(handButton(1)).needValue = 1;
     emptySlot(9);
