@@ -9,6 +9,7 @@
 #include <string>
 
 #include "control/display.hpp"
+#include "engine/audio.hpp"
 #include "engine/ui.hpp"
 #include "player/stick.hpp"
 #include "save/game_keeper.hpp"
@@ -48,6 +49,7 @@ class FreePlay {
         loadedAt = h.engine().time.time;
         h.seconds(4.3);
         grab();
+        tuneVolume = tune()->volume;
         HouseBuilder b(h);
         int built = 0;
         for (const auto& c : b.cells()) {
@@ -61,6 +63,8 @@ class FreePlay {
         h.frames(2);
         remember();
     }
+
+    engine::AudioSource* tune() { return d->aSource.at(1); }
 
     void grab() {
         d = game::display::of(h.scene());
@@ -99,6 +103,8 @@ class FreePlay {
         EXPECT_FALSE(shown(h, "doneButton"));
         EXPECT_EQ(textOf(h, "dayText"), "DAY " + std::to_string(day));
         EXPECT_FALSE(d->blockSenkaFolder->activeInHierarchy());
+        // The end screen quietened the tune; playing on, it is back as it played.
+        EXPECT_FLOAT_EQ(tune()->volume, tuneVolume);
     }
 
     // Flies to the camp's bed and waits until the character lies against it.
@@ -124,6 +130,7 @@ class FreePlay {
     game::display* d = nullptr;
     game::stick* s = nullptr;
     double loadedAt = 0;
+    float tuneVolume = -1;
     std::string screen, percent;
     int completed = 0, scored = 0;
 };
