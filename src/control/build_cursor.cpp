@@ -127,7 +127,7 @@ void BuildCursor::build() {
 }
 
 bool BuildCursor::playing(const display& d) const {
-    if (d.finished || engine().time.timeScale <= 0) return false;
+    if (d.playOver() || engine().time.timeScale <= 0) return false;
     auto shown = [](const engine::ObjectRef& r) { return r && r->activeInHierarchy(); };
     if (shown(d.pauseUI) || shown(d.gameEndUI) || shown(d.gameCompletedUI)) return false;
     // The world takes no touch while the bag is open.
@@ -182,7 +182,8 @@ void BuildCursor::hover(display& d) {
 int BuildCursor::pickSlot(Vec2 worldPoint) const {
     display* d = gameObject().getComponent<display>();
     auto* s = d && d->player ? d->player->getComponent<stick>() : nullptr;
-    if (!s || !d->blockSenkaFolder) return -1;
+    // In free play there is no blueprint to pick from.
+    if (!s || !d->blockSenkaFolder || d->freePlay) return -1;
     Vec2 cell = display::cellOf(worldPoint);
     int k = -1;
     for (GameObject* shadow : d->blockSenkaFolder->children()) {

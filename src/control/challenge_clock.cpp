@@ -33,6 +33,8 @@ engine::Routine display::TimerCount() {
     co_await wait(1.0);
     // A dead character's challenge is over: it is not scored when the clock runs out.
     if (auto* s = player ? player->getComponent<stick>() : nullptr; s && !s->live) co_return;
+    // Free play began within the second after a Done: the clock's last step has nothing to show.
+    if (freePlay) co_return;
     if (timerCount <= 0) {
         if (!finished) CheckFinish();
         co_return;
@@ -87,6 +89,7 @@ void display::CheckFinish() {
     if (clockText) showParent(&clockText->gameObject(), false);
     if (!inventoryShortButtons.empty()) showParent(inventoryShortButtons[0], false);
     if (s && s->joy) s->joy->gameObject().setActive(false);
+    offerKeepBuilding(s && s->live);
 }
 
 void display::setActiveUIButtons() {

@@ -50,6 +50,7 @@ void display::awake() {
     dayCount = 1;
     timerCount = kChallengeSeconds;
     finished = false;
+    if (dayText) dayColour_ = dayText->color;
 }
 
 void display::start() {
@@ -71,6 +72,7 @@ void display::start() {
     globalItemSelected = 0;
     // The background tune has its own switch; the sound setting is the effects'.
     const bool music = engine().settings.getInt(keys::globalMusic, keys::kDefaultMusic) == 1;
+    if (aSource.size() > 1) tuneVolume_ = aSource[1]->volume;
     if (aSource.size() > 1 && aSource[1]->clip && music) aSource[1]->Play();
 }
 
@@ -233,6 +235,7 @@ void display::fields(engine::Fields& f) const {
     f("zoomIn", zoomIn);
     f("zoomOut", zoomOut);
     f("finished", finished);
+    f("freePlay", freePlay);
     f("orthSize", orthSize);
     f("blocks", static_cast<int>(blocks.size()));
     f("items", static_cast<int>(items.size()));

@@ -45,6 +45,14 @@ class display : public engine::GameBehaviour<display> {
     engine::ObjectRef pauseUI;
     engine::ObjectRef gameEndUI;
     engine::ObjectRef gameCompletedUI;
+    // KEEP BUILDING on each end screen: offered when the challenge is scored, not after a death.
+    std::vector<engine::GameObject*> keepBuildingButtons;
+    // The pause panel's NEXT, there in free play (the end screens that had it are gone).
+    engine::ObjectRef pauseNextButton;
+    // The countdown's panel, which a continued free-play game never shows.
+    engine::ObjectRef countdownPanel;
+    // Done on the clock panel, which free play has no use for.
+    engine::ObjectRef doneButton;
     // The unfinished-house screen's title and hint, which a death rewrites.
     engine::Ref<engine::Text> gameEndTitle;
     engine::Ref<engine::Text> gameEndHint;
@@ -86,6 +94,10 @@ class display : public engine::GameBehaviour<display> {
     bool zoomIn = false;
     bool zoomOut = false;
     bool finished = false;
+    // The challenge was scored and the player went on with KEEP BUILDING: the world lives on,
+    // the clock panel shows the day and the hour, and nothing is scored again. The HUD's parts
+    // that belong to the challenge alone read it to stay hidden.
+    bool freePlay = false;
     engine::Ref<engine::Text> averageHouseText;
     float orthSize = 0;
 
@@ -106,6 +118,17 @@ class display : public engine::GameBehaviour<display> {
     void showTimerText();
     engine::Routine TimerCount();
     void CheckFinish();
+    // The scored challenge's end screen is up and the game goes no further: finished and not
+    // played on.
+    bool playOver() const { return finished && !freePlay; }
+    // Shows or hides KEEP BUILDING on both end screens.
+    void offerKeepBuilding(bool on);
+    // KEEP BUILDING: the end screen goes and the world goes on in free play.
+    void KeepBuilding();
+    // What free play looks like, from a scored challenge or a stored free-play game: the
+    // controls back, the clock panel with the day and the hour, no blueprint, no countdown, the
+    // tune at its playing volume, NEXT on the pause panel.
+    void startFreePlay();
     void EncodeDataVoidTimer(float time, bool roomMenu);
     engine::Routine WaitAndEncode(float time, bool roomMenu);
     void playSound(int k);
@@ -143,6 +166,8 @@ class display : public engine::GameBehaviour<display> {
   private:
     bool inGameScene() const;
     int clockShown_ = -1;  // the hour, prefix and half of day last written to clockText
+    engine::Color dayColour_{1, 1, 1, 1};  // the day text's own colour (the clock reddens it)
+    float tuneVolume_ = -1;                // the tune's playing volume, -1 before the start
 };
 
 }  // namespace game

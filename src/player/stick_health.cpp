@@ -96,6 +96,8 @@ void stick::gameEnd() {
     // The end screen tells a death from a house left unfinished.
     if (d->gameEndTitle) d->gameEndTitle->text = "YOU DIED";
     if (d->gameEndHint) d->gameEndHint->text = "Lava, cactus and zombies hurt. Eat to heal.";
+    // A dead builder cannot build on.
+    d->offerKeepBuilding(false);
     d->gameEndUI->setActive(true);
 }
 

@@ -47,7 +47,7 @@ void gameKeeper::fixedUpdate() {
 bool gameKeeper::over() const {
     display* d = display::of(scene());
     if (!d) return true;
-    if (d->finished) return true;
+    if (d->playOver()) return true;
     engine::GameObject* p = d->player;
     auto* s = p ? p->getComponent<stick>() : nullptr;
     return s && !s->live;
@@ -83,11 +83,15 @@ void gameKeeper::update() {
         noticeLeft_ -= e.time.unscaledDeltaTime;
         if (noticeLeft_ <= 0 && notice) notice->gameObject().setActive(false);
     }
-    if (ended) return;
     if (over()) {
-        store.end();
+        if (!ended) store.end();
         ended = true;
         return;
+    }
+    if (ended) {
+        // The play went on after the score (KEEP BUILDING): a stored game again, from now.
+        ended = false;
+        saveNow();
     }
     const bool nowPaused = paused();
     const auto& raw = e.input.raw();

@@ -2,7 +2,8 @@
 // Keeps the game that is being played: continues the stored one when the menu asked for it
 // ("loadGame" = 1), saves every ten seconds of play and whenever the player may be about to
 // leave (a pause, the app going to the background or losing focus, Back, a quit), and ends the
-// stored game when the challenge is scored or the builder dies.
+// stored game when the challenge is scored or the builder dies. Free play after the score (KEEP
+// BUILDING) is kept again from the moment it begins.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ class gameKeeper : public engine::GameBehaviour<gameKeeper> {
     bool continued = false;  // this game is a stored one brought back
     int saves = 0;           // snapshots handed to the writer
     int skipped = 0;         // stored entries that could not be used
-    bool ended = false;      // the stored game was ended with this game
+    bool ended = false;      // the stored game was ended with this game (until free play)
     // What the latest save cost its frame, in milliseconds: the snapshot (the writer's thread
     // writes it, or without threads the next frame). Not part of the dump.
     double lastSaveMs = -1;
@@ -44,7 +45,7 @@ class gameKeeper : public engine::GameBehaviour<gameKeeper> {
 
     // Hands the game as it stands to the writer (nothing once the game is over).
     void saveNow();
-    // True once the challenge was scored or the builder died.
+    // True once the challenge was scored (and not played on) or the builder died.
     bool over() const;
 
     void fields(engine::Fields& f) const override;

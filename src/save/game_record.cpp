@@ -73,6 +73,12 @@ int restoreWorld(display& d, SpawnerBlock& spawner, const StoredHead& head,
     }
     spawner.buildTerrainFromSeed(head.seed);
     d.storedCharacter = head.character;
+    // A game stored in free play has had its challenge: no countdown comes before it goes on.
+    if (storedFreePlay(part(world, "play"))) {
+        d.finished = true;
+        d.freePlay = true;
+        if (engine::GameObject* c = d.countdownPanel) c->setActive(false);
+    }
     return applyCells(d, spawner, part(world, "cells"));
 }
 
@@ -87,7 +93,9 @@ int restorePlay(display& d, const nlohmann::json& world) {
         engine::GameObject& cam = d.gameObject();
         cam.setPosition({p->position().x, p->position().y, cam.position().z});
     }
-    if (d.timerCount < display::kChallengeSeconds)
+    if (d.freePlay)
+        d.startFreePlay();
+    else if (d.timerCount < display::kChallengeSeconds)
         d.showTimerText();
     else if (d.dayText)
         d.dayText->text = fmt::format("DAY {}", d.dayCount);

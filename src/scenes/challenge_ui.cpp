@@ -4,8 +4,8 @@
 
 #include "base/numbers.hpp"
 #include "control/counting_number.hpp"
-#include "control/end_animation.hpp"
 #include "control/display.hpp"
+#include "control/end_animation.hpp"
 #include "engine/animator.hpp"
 #include "engine/engine.hpp"
 #include "inventory/button_ui.hpp"
@@ -14,6 +14,7 @@
 #include "scenes/scene_parts.hpp"
 #include "ui/auto_pause.hpp"
 #include "ui/below_banner.hpp"
+#include "ui/button_row.hpp"
 #include "ui/confetti.hpp"
 #include "ui/game_end_button.hpp"
 #include "ui/pause_button.hpp"
@@ -30,6 +31,7 @@ namespace {
 const Color kGold = Color::rgba8(255, 214, 92);
 // Panels are opaque: what is behind never shows through their text.
 const Color kPanelTint{1, 1, 1, 1};
+constexpr float kRowLabelSize = 30;
 
 std::shared_ptr<const engine::AnimatorController> countdownController() {
     auto c = std::make_shared<engine::AnimatorController>();
@@ -67,8 +69,8 @@ void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObje
     auto& hour = kit::widget(s, clock, "clockText", kit::kLeft, {256, 0}, {150, 50});
     d.clockText = &kit::text(hour, "", 28, Color::rgba8(214, 226, 255), engine::TextAlign::Left);
     auto* bp = &b;
-    kit::button(s, clock, "doneButton", kit::kRight, {-10, 0}, {66, 60}, a, "icon:done", "",
-                [bp] { bp->OnClickDone(); });
+    d.doneButton = &kit::button(s, clock, "doneButton", kit::kRight, {-10, 0}, {66, 60}, a,
+                                "icon:done", "", [bp] { bp->OnClickDone(); });
     clock.addComponent<belowBanner>();
     clock.setActive(false);
 }
@@ -127,13 +129,13 @@ void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameO
     d.jumpButton = &jump;
 }
 
-GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens,
+GameObject& endScreen(engine::Scene& s, const GameAssets& a, display& d, GameObject& screens,
                       const std::string& name, const std::string& title, const std::string& hint,
                       Color titleColor, std::vector<engine::Text*>& percentages,
                       engine::Text*& titleOut, engine::Text*& hintOut) {
     GameObject& root = kit::stretch(s, screens, name);
     kit::image(root, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.72f});
-    GameObject& box = panel(s, root, name + "Panel", kit::kCentre, {0, 0}, {660, 520}, a);
+    GameObject& box = panel(s, root, name + "Panel", kit::kCentre, {0, 0}, {860, 520}, a);
     auto& t = kit::widget(s, box, name + "Title", kit::kTop, {0, -30}, {600, 80});
     titleOut = &kit::text(t, title, 54, titleColor);
     auto& big = kit::widget(s, box, name + "Percent", kit::kCentre, {0, 60}, {400, 150});
@@ -144,15 +146,28 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens
     percentages.push_back(&kit::text(small, "0%", 34, kGold));
     auto& h = kit::widget(s, box, name + "Hint", kit::kCentre, {0, -92}, {600, 40});
     hintOut = &kit::text(h, hint, 24, Color::rgba8(220, 220, 220));
-    GameObject& next = kit::button(s, box, "nextButton", kit::kBottom, {130, 26}, {280, 86}, a,
-                                   "icon:play", "NEXT", {});
-    auto* nb = &next.addComponent<gameEndButton>();
-    next.getComponent<engine::Button>()->onClick = [nb] { nb->OnClickNext(); };
+    // MENU, KEEP BUILDING and NEXT in a row that closes up when KEEP BUILDING is not offered.
+    GameObject& row = kit::widget(s, box, name + "Buttons", kit::kBottom, {0, 26}, {800, 86});
+    auto& rowLayout = row.addComponent<buttonRow>();
+    rowLayout.gap = 20;
     // Back to the menu, as the pause menu's MENU goes (with its ad chance).
-    GameObject& menu = kit::button(s, box, name + "MenuButton", kit::kBottom, {-170, 26},
-                                   {220, 86}, a, "icon:exit", "MENU", {});
+    GameObject& menu = kit::button(s, row, name + "MenuButton", kit::kCentre, {0, 0}, {200, 86}, a,
+                                   "icon:exit", "MENU", {});
     auto* mb = &menu.addComponent<PauseMenuUI>();
     menu.getComponent<engine::Button>()->onClick = [mb] { mb->OnClickBack(); };
+    auto* dp = &d;
+    GameObject& keep = kit::button(s, row, "keepBuildingButton", kit::kCentre, {0, 0}, {350, 86}, a,
+                                   "icon:craft", "KEEP BUILDING", [dp] { dp->KeepBuilding(); });
+    d.keepBuildingButtons.push_back(&keep);
+    GameObject& next = kit::button(s, row, "nextButton", kit::kCentre, {0, 0}, {200, 86}, a,
+                                   "icon:play", "NEXT", {});
+    // One size for the three labels, the longest on one line.
+    for (GameObject* b : {&menu, &keep, &next})
+        if (GameObject* label = b->findChild(b->name + "Label"))
+            label->getComponent<engine::Text>()->fontSize = kRowLabelSize;
+    auto* nb = &next.addComponent<gameEndButton>();
+    next.getComponent<engine::Button>()->onClick = [nb] { nb->OnClickNext(); };
+    rowLayout.arrange();
     if (name == "gameCompletedUI")
         root.addComponent<confettiBurst>().piece = kit::sprite(a, "fx:confetti");
     root.setActive(false);
@@ -171,14 +186,26 @@ void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases&
     GameObject& shade = kit::stretch(s, *ui.screens, "pauseShade");
     kit::image(shade, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.6f});
     shade.setActive(false);
-    GameObject& panelObj = panel(s, *ui.screens, "pauseUI", kit::kCentre, {0, 0}, {520, 420}, a);
+    GameObject& panelObj = panel(s, *ui.screens, "pauseUI", kit::kCentre, {0, 0}, {520, 470}, a);
     auto& title = kit::widget(s, panelObj, "pauseTitle", kit::kTop, {0, -30}, {480, 80});
     kit::text(title, "PAUSED", 64, kGold);
-    GameObject& cont = kit::button(s, panelObj, "continueButton", kit::kCentre, {0, 10}, {360, 96},
+    // CONTINUE and MENU under the title; NEXT between them in free play, where no end screen
+    // offers it.
+    auto& rows = panelObj.addComponent<buttonRow>();
+    rows.vertical = true;
+    rows.gap = 16;
+    rows.centre = {0, -50};
+    GameObject& cont = kit::button(s, panelObj, "continueButton", kit::kCentre, {0, 0}, {360, 90},
                                    a, "icon:play", "CONTINUE", {});
-    GameObject& back = kit::button(s, panelObj, "backButton", kit::kCentre, {0, -110}, {360, 96}, a,
+    GameObject& next = kit::button(s, panelObj, "pauseNextButton", kit::kCentre, {0, 0}, {360, 90},
+                                   a, "icon:house", "NEXT", {});
+    GameObject& back = kit::button(s, panelObj, "backButton", kit::kCentre, {0, 0}, {360, 90}, a,
                                    "icon:exit", "MENU", {});
-    for (GameObject* b : {&cont, &back}) {
+    next.addComponent<gameEndButton>();
+    next.setActive(false);
+    rows.arrange();
+    d.pauseNextButton = &next;
+    for (GameObject* b : {&cont, &next, &back}) {
         auto& m = b->addComponent<PauseMenuUI>();
         m.pauseButton = &holder;
         m.dayCount = clock;
@@ -186,7 +213,9 @@ void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases&
     }
     auto* cm = cont.getComponent<PauseMenuUI>();
     auto* bm = back.getComponent<PauseMenuUI>();
+    auto* nm = next.getComponent<PauseMenuUI>();
     cont.getComponent<engine::Button>()->onClick = [cm] { cm->OnClickContinue(); };
+    next.getComponent<engine::Button>()->onClick = [nm] { nm->OnClickNext(); };
     back.getComponent<engine::Button>()->onClick = [bm] { bm->OnClickBack(); };
     panelObj.setActive(false);
     d.pauseUI = &panelObj;
@@ -228,8 +257,9 @@ void buildSleepFade(engine::Scene& s, const GameAssets& a, display& d, GameObjec
     d.fadeSleep = &fade;
 }
 
-void buildCountdown(engine::Scene& s, GameObject& screens) {
+void buildCountdown(engine::Scene& s, display& d, GameObject& screens) {
     GameObject& panelObj = kit::stretch(s, screens, "countdown");
+    d.countdownPanel = &panelObj;
     // Above the character (the camera keeps it at the middle of the screen), not over it.
     auto& number = kit::widget(s, panelObj, "countingNumber", kit::kCentre, {0, 190}, {400, 200});
     kit::text(number, "3", 170, kGold);
@@ -246,16 +276,16 @@ void buildChallengeUi(engine::Scene& s, const GameAssets& a, display& d, GameCan
     buildActionButtons(s, a, d, *ui.hud, b);
     engine::Text* title = nullptr;
     engine::Text* hint = nullptr;
-    d.gameEndUI = &endScreen(s, a, *ui.screens, "gameEndUI", "HOUSE NOT FINISHED",
+    d.gameEndUI = &endScreen(s, a, d, *ui.screens, "gameEndUI", "HOUSE NOT FINISHED",
                              "81% or more completes a house", Color::rgba8(255, 150, 110),
                              d.gameEndTextPercentage, title, hint);
     d.gameEndTitle = title;
     d.gameEndHint = hint;
-    d.gameCompletedUI = &endScreen(s, a, *ui.screens, "gameCompletedUI", "HOUSE COMPLETED!",
+    d.gameCompletedUI = &endScreen(s, a, d, *ui.screens, "gameCompletedUI", "HOUSE COMPLETED!",
                                    "Well built! One more house on your street.", kGold,
                                    d.gameCompletedTextPercentage, title, hint);
     buildSleepFade(s, a, d, *ui.screens);
-    buildCountdown(s, *ui.screens);
+    buildCountdown(s, d, *ui.screens);
     buildPause(s, a, d, ui);
 }
 

@@ -13,7 +13,7 @@ bool closeTopmost(const PanelClosers& closers) {
 
 bool autoPause::playing() const {
     display* d = display::of(scene());
-    if (!d || d->finished || engine().time.timeScale == 0.0f) return false;
+    if (!d || d->playOver() || engine().time.timeScale == 0.0f) return false;
     if (d->pauseUI && d->pauseUI->activeSelf()) return false;
     if (d->gameEndUI && d->gameEndUI->activeSelf()) return false;
     if (d->gameCompletedUI && d->gameCompletedUI->activeSelf()) return false;

@@ -14,6 +14,9 @@ class PauseMenuUI : public engine::GameBehaviour<PauseMenuUI> {
     engine::ObjectRef backButtonPause;
     void OnClickContinue();
     void OnClickBack();
+    // Free play's NEXT on the pause panel: the next game, a new challenge. Next waits in game
+    // time, so time runs again first.
+    void OnClickNext();
     void fields(engine::Fields& f) const override;
 };
 

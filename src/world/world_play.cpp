@@ -48,6 +48,7 @@ nlohmann::json capturePlay(const display& d) {
     out["selected"] = d.globalItemSelected;
     out["clock"] = {{"timerCount", d.timerCount}};
     out["day"] = {{"dayCount", d.dayCount}, {"weatherTime", d.weatherTime}, {"day", d.dan}};
+    out["freePlay"] = d.freePlay;
     return out;
 }
 
@@ -124,7 +125,22 @@ int applyPlay(display& d, const nlohmann::json& play) {
         else
             ++skipped;
     }
+    if (auto it = play.find("freePlay"); it != play.end()) {
+        if (!it->is_boolean()) {
+            ++skipped;
+        } else if (storedFreePlay(play)) {
+            // The challenge was scored before the game was stored: it is not scored again.
+            d.finished = true;
+            d.freePlay = true;
+        }
+    }
     return skipped;
+}
+
+bool storedFreePlay(const nlohmann::json& play) {
+    if (!play.is_object()) return false;
+    auto it = play.find("freePlay");
+    return it != play.end() && it->is_boolean() && it->get<bool>();
 }
 
 }  // namespace game

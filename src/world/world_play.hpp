@@ -1,6 +1,7 @@
 #pragma once
 // The state of play a stored game keeps besides its blocks: where the character stands and how it
-// faces, its health, the inventory and the selected slot, the challenge clock, and the day cycle.
+// faces, its health, the inventory and the selected slot, the challenge clock, the day cycle, and
+// whether the game is in free play (played on after its score; absent in older files: a challenge).
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -14,5 +15,8 @@ nlohmann::json capturePlay(const display& d);
 // fresh game's own value stays: positions outside the world, health outside 1..100, a clock
 // outside 0..170 seconds, an unknown or unplaceable material, a count below 1.
 int applyPlay(display& d, const nlohmann::json& play);
+
+// The play record says the game is in free play (a flag of true; anything else is a challenge).
+bool storedFreePlay(const nlohmann::json& play);
 
 }  // namespace game

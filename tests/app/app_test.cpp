@@ -214,6 +214,83 @@ TEST(App, ScriptDrivesTheRealUi) {
     EXPECT_EQ(readJson(end)["frame"], 10);  // quit at frame 10
 }
 
+// The object of a dump shown under this name, or null.
+const nlohmann::json* shownIn(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& o : dump["objects"])
+        if (o["name"] == name && o["activeInHierarchy"].get<bool>()) return &o;
+    return nullptr;
+}
+
+TEST(App, AScriptPlaysOnAfterTheChallengeThroughTheNightAndContinuesIt) {
+    // From the menu at 60 frames a second: PLAY; the countdown, then the clock runs out and the
+    // challenge is scored; KEEP BUILDING; to the camp's bed; night falls 360 s after the game
+    // began; a sleep; the pause saves; MENU and CONTINUE.
+    TempDir dir;
+    auto file = [&](const char* name) { return (dir.path() / name).string(); };
+    const std::string script =
+        "2 tap play\n"
+        "10800 dump " +
+        file("end.json") +
+        "\n"
+        "10810 tap keepBuildingButton\n"
+        "10830 dump " +
+        file("free.json") +
+        "\n"
+        "10840 warp -14.4 9.0\n"
+        "21700 dump " +
+        file("night.json") +
+        "\n"
+        "21710 tap sleepButton\n"
+        "22000 dump " +
+        file("morning.json") +
+        "\n"
+        "22010 tap pauseButton\n"
+        "22020 tap backButton\n"
+        "22040 tap loadGame\n"
+        "22060 dump " +
+        file("continued.json") +
+        "\n"
+        "22070 quit\n";
+    RunResult r =
+        runGame("--seed 7 --frames 23000 --script " + writeFile(dir, "s.txt", script), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    const nlohmann::json end = readJson(file("end.json"));
+    ASSERT_TRUE(end["display"]["finished"].get<bool>());
+    ASSERT_EQ(end["settings"]["houseCompletedMax"], 1);
+    ASSERT_NE(shownIn(end, "keepBuildingButton"), nullptr);
+    const nlohmann::json scored = end["settings"];
+
+    const nlohmann::json free = readJson(file("free.json"));
+    EXPECT_TRUE(free["display"]["freePlay"].get<bool>());
+    EXPECT_EQ(shownIn(free, "gameEndUI"), nullptr);
+    EXPECT_EQ(shownIn(free, "gameCompletedUI"), nullptr);
+    EXPECT_EQ(free["display"]["dayText"], "DAY 1");
+    EXPECT_EQ(shownIn(free, "doneButton"), nullptr);
+
+    const nlohmann::json night = readJson(file("night.json"));
+    EXPECT_FALSE(night["display"]["dan"].get<bool>());
+    EXPECT_EQ(night["display"]["dayText"], "DAY 2");
+    EXPECT_NE(shownIn(night, "sleepButton"), nullptr) << "the character lies against the bed";
+
+    const nlohmann::json morning = readJson(file("morning.json"));
+    EXPECT_TRUE(morning["display"]["dan"].get<bool>());
+    EXPECT_EQ(morning["display"]["dayCount"], 2);
+    EXPECT_EQ(morning["display"]["dayText"], "DAY 2");
+    EXPECT_EQ(morning["display"]["clockText"], "01:00 PM");
+    for (const char* counter : {"houseCompleted", "houseCompletedMax"})
+        EXPECT_EQ(morning["settings"].value(counter, 0), scored.value(counter, 0)) << counter;
+
+    const nlohmann::json continued = readJson(file("continued.json"));
+    EXPECT_EQ(continued["scene"], "Staza1");
+    EXPECT_TRUE(continued["display"]["freePlay"].get<bool>());
+    EXPECT_EQ(continued["display"]["dayCount"], 2);
+    EXPECT_EQ(continued["display"]["dayText"], "DAY 2");
+    EXPECT_EQ(shownIn(continued, "countdown"), nullptr);
+    for (const char* counter : {"houseCompleted", "houseCompletedMax"})
+        EXPECT_EQ(continued["settings"].value(counter, 0), scored.value(counter, 0)) << counter;
+}
+
 // The first "loadPicture" component found in a dump.
 const nlohmann::json* promotionIn(const nlohmann::json& j) {
     if (j.is_object()) {

@@ -45,6 +45,21 @@ void expectApart(GameHarness& h, const std::vector<std::string>& names, Size siz
                 << rects[i].first << " overlaps " << rects[j].first;
 }
 
+// Each of the named elements within the container's rect.
+void expectInside(GameHarness& h, const std::vector<std::string>& names,
+                  const std::string& container) {
+    auto* box = h.find(container);
+    ASSERT_NE(box, nullptr) << container;
+    engine::Rect b = h.engine().uiScreenRect(*box);
+    for (const auto& n : names) {
+        engine::Rect r = h.engine().uiScreenRect(*h.find(n));
+        EXPECT_GE(r.x, b.x - 0.01f) << n << " in " << container;
+        EXPECT_GE(r.y, b.y - 0.01f) << n << " in " << container;
+        EXPECT_LE(r.x + r.w, b.x + b.w + 0.01f) << n << " in " << container;
+        EXPECT_LE(r.y + r.h, b.y + b.h + 0.01f) << n << " in " << container;
+    }
+}
+
 class Layout : public ::testing::TestWithParam<Size> {};
 
 TEST_P(Layout, NoTwoHudControlsOverlap) {
@@ -54,9 +69,9 @@ TEST_P(Layout, NoTwoHudControlsOverlap) {
     h.seconds(4.5);  // past the countdown: the HUD is up
     // Every control that can show during play, the situational ones too.
     const std::vector<std::string> controls = {
-        "healthPanel",  "clockPanel",   "pauseHolder",   "zoomInButton", "zoomOutButton",
-        "craftButton",  "jumpButton",   "joystick",      "inventoryShort", "eatButton",
-        "throwButton",  "sleepButton",  "lighterButton", "attackButton"};
+        "healthPanel", "clockPanel",  "pauseHolder",   "zoomInButton",   "zoomOutButton",
+        "craftButton", "jumpButton",  "joystick",      "inventoryShort", "eatButton",
+        "throwButton", "sleepButton", "lighterButton", "attackButton"};
     // The action buttons come and go with what is chosen and where the player stands: show
     // them all at once, as the worst case.
     auto* d = game::display::of(h.scene());
@@ -75,6 +90,50 @@ TEST_P(Layout, NothingOnTheMenuOverlaps) {
                 {"title", "averageHouse", "soundToggle", "play", "loadGame", "newGameButton",
                  "howToPlayButton", "exitButton", "characterChoice", "promoPanel"},
                 GetParam());
+}
+
+TEST_P(Layout, TheEndScreensHoldMenuKeepBuildingAndNext) {
+    GameHarness h;
+    h.screenSize(GetParam().w, GetParam().h);
+    h.load("Staza1");
+    h.seconds(4.5);
+    auto* d = game::display::of(h.scene());
+    for (const std::string screen : {"gameEndUI", "gameCompletedUI"}) {
+        SCOPED_TRACE(screen);
+        d->gameEndUI->setActive(screen == "gameEndUI");
+        d->gameCompletedUI->setActive(screen == "gameCompletedUI");
+        d->offerKeepBuilding(true);
+        h.frames(1);
+        const std::vector<std::string> parts = {screen + "Title",     screen + "Percent",
+                                                screen + "Hint",      screen + "MenuButton",
+                                                "keepBuildingButton", "nextButton"};
+        expectApart(h, parts, GetParam());
+        expectInside(h, parts, screen + "Panel");
+
+        // Without KEEP BUILDING (after a death) MENU and NEXT close up around the middle.
+        d->offerKeepBuilding(false);
+        h.frames(1);
+        engine::Rect panel = h.engine().uiScreenRect(*h.find(screen + "Panel"));
+        engine::Rect menu = h.engine().uiScreenRect(*h.find(screen + "MenuButton"));
+        engine::Rect next = h.engine().uiScreenRect(*h.find("nextButton"));
+        EXPECT_FALSE(overlap(menu, next));
+        EXPECT_NEAR((menu.x + next.x + next.w) / 2, panel.x + panel.w / 2, 1.0f);
+        EXPECT_LT(next.x - (menu.x + menu.w), menu.w / 2) << "no hole between them";
+    }
+}
+
+TEST_P(Layout, TheFreePlayPausePanelHoldsContinueNextAndMenu) {
+    GameHarness h;
+    h.screenSize(GetParam().w, GetParam().h);
+    h.load("Staza1");
+    h.seconds(4.5);
+    game::display::of(h.scene())->startFreePlay();
+    ASSERT_TRUE(h.tap("pauseButton"));
+    h.frames(1);
+    const std::vector<std::string> parts = {"pauseTitle", "continueButton", "pauseNextButton",
+                                            "backButton"};
+    expectApart(h, parts, GetParam());
+    expectInside(h, parts, "pauseUI");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,

@@ -116,3 +116,37 @@ TEST(WorldPlay, BadInventorySlotsAreSkippedOneByOne) {
     EXPECT_EQ(b.s->inventory.itemName[0], keptName);
     EXPECT_EQ(b.s->inventory.itemName[1], before1) << "a skipped slot keeps the fresh game's";
 }
+
+TEST(WorldPlay, FreePlayIsKeptAndAnythingElseIsAChallenge) {
+    Game a(6);
+    a.d->finished = true;
+    a.d->freePlay = true;
+    EXPECT_EQ(game::capturePlay(*a.d)["freePlay"], true);
+
+    struct Case {
+        const char* name;
+        nlohmann::json flag;  // null: no flag at all, as in games stored before free play
+        bool freePlay;
+        int skipped;
+    };
+    const Case cases[] = {
+        {"free_play", true, true, 0},
+        {"challenge", false, false, 0},
+        {"stored_before_free_play", nullptr, false, 0},
+        {"flag_as_text", "yes", false, 1},
+        {"flag_as_number", 1, false, 1},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json play = game::capturePlay(*a.d);
+        if (c.flag.is_null())
+            play.erase("freePlay");
+        else
+            play["freePlay"] = c.flag;
+        EXPECT_EQ(game::storedFreePlay(play), c.freePlay) << c.name;
+        Game b(8);
+        EXPECT_EQ(game::applyPlay(*b.d, play), c.skipped) << c.name;
+        EXPECT_EQ(b.d->freePlay, c.freePlay) << c.name;
+        // Free play comes after a scored challenge, which is never scored again.
+        EXPECT_EQ(b.d->finished, c.freePlay) << c.name;
+    }
+}
