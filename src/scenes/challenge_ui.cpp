@@ -10,6 +10,7 @@
 #include "engine/engine.hpp"
 #include "inventory/button_ui.hpp"
 #include "player/stick.hpp"
+#include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 #include "ui/auto_pause.hpp"
@@ -18,6 +19,7 @@
 #include "ui/game_end_button.hpp"
 #include "ui/pause_button.hpp"
 #include "ui/pause_menu_ui.hpp"
+#include "ui/portrait_layout.hpp"
 
 namespace game {
 
@@ -26,6 +28,8 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace {
+
+using Place = portraitLayout;
 
 const Color kGold = Color::rgba8(255, 214, 92);
 // Panels are opaque: what is behind never shows through their text.
@@ -57,7 +61,7 @@ GameObject& panel(engine::Scene& s, GameObject& parent, const std::string& name,
 }
 
 void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
-                     buttonUI& b) {
+                     buttonUI& b, portraitLayout& layout) {
     // Icon, the challenge clock (or the day), the hour, and Done at the right end.
     GameObject& clock = panel(s, hud, "clockPanel", kit::kTop, {0, -14}, {500, 78}, a);
     auto& icon = kit::widget(s, clock, "clockIcon", kit::kLeft, {18, 0}, {44, 44});
@@ -71,9 +75,12 @@ void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObje
                 [bp] { bp->OnClickDone(); });
     clock.addComponent<belowBanner>();
     clock.setActive(false);
+    // The second row, under health; what sits beside the panel has the rest of the row.
+    layout.add(clock, Place::at(kit::kTopLeft, {portrait::kEdge, -portrait::kSecondRow}));
 }
 
-void buildHealthPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud) {
+void buildHealthPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
+                      portraitLayout& layout) {
     GameObject& health = panel(s, hud, "healthPanel", kit::kTopLeft, {16, -14}, {330, 64}, a);
     auto& heart = kit::widget(s, health, "heart", kit::kLeft, {14, 0}, {40, 40});
     kit::image(heart, kit::sprite(a, "ui:heart")).raycastTarget = false;
@@ -87,26 +94,35 @@ void buildHealthPanel(engine::Scene& s, const GameAssets& a, display& d, GameObj
         if (auto* st = c->getComponent<stick>()) st->healthBar = &bar;
     health.addComponent<belowBanner>();
     health.setActive(false);
+    // The top row, centred on its buttons.
+    const float down = portrait::kTopRow + (portrait::kCornerButton - portrait::kHealthSize.y) / 2;
+    layout.add(health, Place::at(kit::kTopLeft, {portrait::kEdge, -down}, portrait::kHealthSize));
+    for (GameObject* o : {&back, &bar})
+        layout.add(*o, Place::at(kit::kLeft, {64, 0}, Vec2{portrait::kHealthBarWidth, 26}));
 }
 
 void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
-                        buttonUI& b) {
+                        buttonUI& b, portraitLayout& layout) {
     struct Action {
         const char* name;
         const char* icon;
         Vec2 pos;
+        Vec2 portraitPos;  // two columns over the jump button, throwing beside it
     };
+    constexpr float kJumpUp = portrait::kOverHeld;
+    constexpr float kRow1 = kJumpUp + 160, kRow2 = kRow1 + 106;
     // Index order is the game's: 0 eat, 1 throw, 2 sleep, 3 TNT, 4 attack.
-    const Action kActions[] = {{"eatButton", "icon:eat", {-200, 250}},
-                               {"throwButton", "icon:throw", {-310, 150}},
-                               {"sleepButton", "icon:sleep", {-200, 360}},
-                               {"lighterButton", "icon:lighter", {-310, 260}},
-                               {"attackButton", "icon:attack", {-90, 250}}};
+    const Action kActions[] = {{"eatButton", "icon:eat", {-200, 250}, {-136, kRow1}},
+                               {"throwButton", "icon:throw", {-310, 150}, {-190, kJumpUp}},
+                               {"sleepButton", "icon:sleep", {-200, 360}, {-136, kRow2}},
+                               {"lighterButton", "icon:lighter", {-310, 260}, {-30, kRow2}},
+                               {"attackButton", "icon:attack", {-90, 250}, {-30, kRow1}}};
     for (const auto& act : kActions) {
         GameObject& btn = kit::button(s, hud, act.name, kit::kBottomRight, act.pos, {96, 96}, a,
                                       act.icon, "", {});
         btn.setActive(false);
         d.uiButtons.push_back(&btn);
+        layout.add(btn, Place::at(kit::kBottomRight, act.portraitPos));
     }
     // Throwing works with whatever is chosen (an egg flies, anything else is dropped): the
     // button stays up through play, like jumping.
@@ -125,6 +141,7 @@ void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameO
     GameObject& jump = kit::button(s, hud, "jumpButton", kit::kBottomRight, {-40, 40}, {150, 150},
                                    a, "icon:jump", "", [bp] { bp->onClickJump(); });
     d.jumpButton = &jump;
+    layout.add(jump, Place::at(kit::kBottomRight, {-30, kJumpUp}));
 }
 
 GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens,
@@ -163,6 +180,9 @@ void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases&
     GameObject* clock = d.dayText->gameObject().parent();
     GameObject& holder =
         kit::widget(s, *ui.hud, "pauseHolder", kit::kTopRight, {-120, -24}, {84, 84});
+    // The top row's left end, before crafting and zoom.
+    ui.portrait->add(
+        holder, Place::at(kit::kTopRight, {-24 - 3 * portrait::kCornerStep, -portrait::kTopRow}));
     GameObject& pauseObj = kit::button(s, holder, "pauseButton", kit::kCentre, {0, 0}, {84, 84}, a,
                                        "icon:pause", "", {});
     auto* pb = &pauseObj.addComponent<pauseButton>();
@@ -241,9 +261,9 @@ void buildCountdown(engine::Scene& s, GameObject& screens) {
 
 void buildChallengeUi(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
     auto& b = ui.hud->addComponent<buttonUI>();
-    buildClockPanel(s, a, d, *ui.hud, b);
-    buildHealthPanel(s, a, d, *ui.hud);
-    buildActionButtons(s, a, d, *ui.hud, b);
+    buildClockPanel(s, a, d, *ui.hud, b, *ui.portrait);
+    buildHealthPanel(s, a, d, *ui.hud, *ui.portrait);
+    buildActionButtons(s, a, d, *ui.hud, b, *ui.portrait);
     engine::Text* title = nullptr;
     engine::Text* hint = nullptr;
     d.gameEndUI = &endScreen(s, a, *ui.screens, "gameEndUI", "HOUSE NOT FINISHED",
