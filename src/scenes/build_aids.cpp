@@ -4,6 +4,7 @@
 #include "control/display.hpp"
 #include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
+#include "ui/fit_width.hpp"
 #include "ui/portrait_layout.hpp"
 #include "world/blueprint_marks.hpp"
 
@@ -27,6 +28,7 @@ void buildBuildAids(engine::Scene& s, const GameAssets& a, display& d, GameCanva
     // On a portrait screen, at the clock panel's place in the second row.
     if (ui.portrait)
         ui.portrait->add(legend, portraitLayout::at(kit::kTop, {0, -portrait::kSecondRow}));
+    legend.addComponent<fitWidth>();  // a long legend on a narrow screen
     auto& l = legend.addComponent<BlueprintLegend>();
     l.countdown = s.find("countdown");
 }

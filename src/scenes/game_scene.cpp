@@ -133,7 +133,8 @@ void makeSky(engine::Scene& s, const GameAssets& a, display& d, cameraFollow& fo
     auto& look = s.requireMainCamera().addComponent<skyLook>();
     GameObject& stars = s.create("stars", &clouds);
     stars.setLocalPosition({0, 3, 0});
-    constexpr int kColumns = 4, kRows = 2, kVariants = 4;
+    // Rows above the second only show on a portrait screen, whose view reaches higher.
+    constexpr int kColumns = 4, kRows = 5, kVariants = 4;
     constexpr float kTile = 64 / 6.25f;  // a tile's width in the world
     for (int i = 0; i < kColumns * kRows; ++i) {
         GameObject& tile = s.create(fmt::format("stars{}", i), &stars);

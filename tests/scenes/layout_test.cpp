@@ -65,10 +65,19 @@ Named rectsOfObjects(GameHarness& h, const std::vector<engine::GameObject*>& obj
     return rects;
 }
 
+// A UI object of the game scene, shown or not.
+engine::GameObject* uiObject(GameHarness& h, const std::string& name) {
+    if (auto* o = h.find(name)) return o;
+    for (const char* canvas : {"HUD", "InventoryCanvas", "Screens", "Overlay"})
+        if (auto* c = h.find(canvas))
+            if (auto* o = under(*c, name)) return o;
+    return nullptr;
+}
+
 Named rectsOf(GameHarness& h, const std::vector<std::string>& names) {
     Named rects;
     for (const auto& n : names) {
-        auto* o = h.find(n);
+        auto* o = uiObject(h, n);
         EXPECT_NE(o, nullptr) << n;
         if (o) rects.emplace_back(n, h.engine().uiScreenRect(*o));
     }
@@ -135,15 +144,8 @@ struct Game {
         h.frames(1);
         ASSERT_TRUE(d->longInventory->activeSelf());
     }
-    // A UI object, shown or not.
-    engine::GameObject* object(const std::string& name) {
-        if (auto* o = h.find(name)) return o;
-        for (const char* canvas : {"HUD", "InventoryCanvas", "Screens", "Overlay"})
-            if (auto* o = under(*h.find(canvas), name)) return o;
-        return nullptr;
-    }
     engine::Rect rect(const std::string& name) {
-        auto* o = object(name);
+        auto* o = uiObject(h, name);
         EXPECT_NE(o, nullptr) << name;
         return o ? h.engine().uiScreenRect(*o) : engine::Rect{};
     }
@@ -286,6 +288,25 @@ TEST_P(Layout, TheBagsDimmingCoversTheWholeScreenUnderTheControlsThatStillWork) 
         EXPECT_GT(at(n), at("bagDimmer")) << n << " is under the dimming";
     for (const char* n : {"joystick", "jumpButton", "throwButton", "clockPanel", "healthPanel"})
         EXPECT_LT(at(n), at("bagDimmer")) << n << " is over the dimming";
+}
+
+TEST_P(Layout, TheBlueprintsLegendStaysOnTheScreenThroughTheCountdown) {
+    const Size size = GetParam();
+    GameHarness h(3);  // a house of eight kinds: a long legend
+    h.screenSize(size.w, size.h);
+    h.load("Staza1");
+    h.seconds(1.5);
+    engine::GameObject* legend = h.find("blueprintLegend");
+    ASSERT_NE(legend, nullptr);
+    int kinds = 0;
+    for (engine::GameObject* c : legend->children()) kinds += c->name.starts_with("legendIcon_");
+    ASSERT_EQ(kinds, 8);
+    const engine::Rect r = h.engine().uiScreenRect(*legend);
+    expectOnScreen(r, size, "the legend");
+    // A portrait screen has the second row for it, under pause and zoom.
+    if (portrait(size))
+        expectApart({{"the legend", r}},
+                    rectsOf(h, {"healthPanel", "pauseHolder", "zoomInButton", "zoomOutButton"}));
 }
 
 TEST_P(Layout, ZoomAndCraftingTakeTapsWithTheBagOpen) {
@@ -436,7 +457,7 @@ TEST(PortraitTurn, RearrangesAtOnceAndTurnsBackToTheSameLayout) {
     std::vector<std::string> names = kHudControls;
     for (const char* n :
          {"longInventory", "bagCloseButton", "invSelect", "chestPanel", "craftPanel",
-          "craftRecipe0Icon", "blockError", "saveNotice", "blueprintLegend"})
+          "craftRecipe0Icon", "blockError", "saveNotice"})
         names.push_back(n);
     for (int slot = 0; slot < 40; ++slot) names.push_back("invSlot" + std::to_string(slot));
     for (int slot = 0; slot < 10; ++slot)
