@@ -29,7 +29,8 @@ class AdSdk {
     virtual void hideBanner(AdHandle h) = 0;
     // A banner is on the screen now (the top strip), so the game keeps its top clear.
     virtual bool bannerShowing() const { return false; }
-    // The banner's height in canvas units of the 1280x720 reference while it shows.
+    // The banner's height in canvas units of the 1280x720 reference while it shows (and of the
+    // upright reference on a portrait screen: a banner keeps its size when the phone turns).
     static constexpr float kBannerHeight = 72;
     // The most recent calls (the oldest half goes once 4096 are kept), for tests and dumps.
     const std::vector<AdCall>& calls() const { return calls_; }

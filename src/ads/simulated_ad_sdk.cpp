@@ -120,6 +120,8 @@ void SimulatedAdSdk::showBanner(AdHandle h) {
     Ad* a = ad(h);
     if (!a || !a->requested || bannerShowing()) return;
     GameObject* root = &overlay("bannerAd", kBannerOrder);
+    // A banner has one size on a phone, whichever way it is held.
+    root->getComponent<engine::Canvas>()->turnsWithScreen = true;
     bannerView_ = root;
     engine::Scene& s = engine_.overlay();
     auto& strip = uiChild(s, *root, "bannerAdStrip", {0.5f, 1}, {0, 0}, {640, kBannerHeight});

@@ -20,8 +20,11 @@ void skyCover::update() {
     if (!cam || !r || r->h <= 0) return;
     const float ppu = engine::pixelsPerUnitOf(*r);
     const float spriteHeight = static_cast<float>(r->h) / ppu;
-    const float view =
-        static_cast<float>(engine().screenHeight()) / cam->pixelsPerWorldUnit() * 1.05f;
+    // The sky sits on the camera's position, which a portrait view shows below its middle: it
+    // reaches as far both ways as the farther edge of the view.
+    const engine::Rect v = cam->worldView();
+    const float c = camObj->position().y;
+    const float view = 2.0f * std::max(v.y + v.h - c, c - v.y) * 1.05f;
     const float want = std::max(ownScaleY_, view / spriteHeight);
     const engine::Vec2 s = gameObject().localScale();
     if (want != s.y) gameObject().setLocalScale({s.x, want});

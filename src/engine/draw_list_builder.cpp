@@ -108,9 +108,10 @@ DrawList Engine::buildDrawList() const {
     if (cam) {
         list.clear = cam->background;
         float ppu = cam->pixelsPerWorldUnit();
-        Vec3 c = camObj->position();
-        float left = c.x - W * 0.5f / ppu;
-        float top = c.y + H * 0.5f / ppu;
+        Rect view = cam->worldView();
+        float left = view.x;
+        float top = view.y + view.h;
+        Vec2 c{view.x + view.w * 0.5f, view.y + view.h * 0.5f};  // the view's middle
         // Sorted as small keys; the commands (some holding text) move once, in order.
         struct Key {
             int order;

@@ -21,20 +21,34 @@ float Camera::pixelsPerWorldUnit() const {
     return orthographicSize > 0 && span > 0 ? span / (2.0f * orthographicSize) : 1.0f;
 }
 
+Vec2 Camera::focusOnScreen() const {
+    float w = static_cast<float>(engine().screenWidth());
+    float h = static_cast<float>(engine().screenHeight());
+    return {w * 0.5f, h * (h > w ? portraitFocus : 0.5f)};
+}
+
+Rect Camera::worldView() const {
+    float ppu = pixelsPerWorldUnit();
+    Vec3 c = gameObject().position();
+    Vec2 f = focusOnScreen();
+    float w = static_cast<float>(engine().screenWidth()) / ppu;
+    float h = static_cast<float>(engine().screenHeight()) / ppu;
+    float top = c.y + f.y / ppu;
+    return {c.x - f.x / ppu, top - h, w, h};
+}
+
 Vec2 Camera::screenToWorld(Vec2 s) const {
     float ppu = pixelsPerWorldUnit();
     Vec3 c = gameObject().position();
-    float w = static_cast<float>(engine().screenWidth());
-    float h = static_cast<float>(engine().screenHeight());
-    return {c.x + (s.x - w * 0.5f) / ppu, c.y - (s.y - h * 0.5f) / ppu};
+    Vec2 f = focusOnScreen();
+    return {c.x + (s.x - f.x) / ppu, c.y - (s.y - f.y) / ppu};
 }
 
 Vec2 Camera::worldToScreen(Vec2 p) const {
     float ppu = pixelsPerWorldUnit();
     Vec3 c = gameObject().position();
-    float w = static_cast<float>(engine().screenWidth());
-    float h = static_cast<float>(engine().screenHeight());
-    return {w * 0.5f + (p.x - c.x) * ppu, h * 0.5f - (p.y - c.y) * ppu};
+    Vec2 f = focusOnScreen();
+    return {f.x + (p.x - c.x) * ppu, f.y - (p.y - c.y) * ppu};
 }
 
 }  // namespace engine

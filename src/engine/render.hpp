@@ -50,11 +50,18 @@ class Camera : public Behaviour<Camera> {
     static constexpr std::string_view kTypeName = "Camera";
     float orthographicSize = 5.0f;  // half the visible height in world units
     Color background = Color::rgba8(110, 170, 235);
+    // Where the camera's position shows on a portrait screen, as a share of the screen's height
+    // from its top edge; landscape screens show it at the middle.
+    float portraitFocus = 0.5f;
 
     // Screen pixels (y down) of the current window <-> world units.
     Vec2 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec2 world) const;
     float pixelsPerWorldUnit() const;
+    // The screen point (pixels, y down) the camera's position shows at.
+    Vec2 focusOnScreen() const;
+    // The world rectangle the screen shows (x, y: its lower left corner).
+    Rect worldView() const;
     void fields(Fields& f) const override { f("size", orthographicSize); }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Screen-space UI on a 1280x720 reference canvas, scaled to the window's height.
-// Layout follows the usual anchor model: anchors and pivot as fractions, y up.
+// Screen-space UI on a 1280x720 reference canvas, scaled to fit the window (a canvas that turns
+// with the screen lays out on 720x1280 on a portrait one). Layout follows the usual anchor
+// model: anchors and pivot as fractions, y up.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ class Canvas : public Behaviour<Canvas> {
   public:
     static constexpr std::string_view kTypeName = "Canvas";
     int sortingOrder = 0;
+    // On a portrait screen (taller than wide) the canvas is laid out on the reference turned
+    // upright, 720x1280, fitted the same way: its controls keep the size they have on the same
+    // screen held sideways, and the canvas is as narrow as the screen. Off, the landscape
+    // reference is fitted into the screen's width and everything on it shrinks.
+    bool turnsWithScreen = false;
 };
 
 class UIRect : public Behaviour<UIRect> {

@@ -112,8 +112,8 @@ void Engine::processUi() {
         j->vertical = std::clamp(axes.y, -1.0f, 1.0f);
         if (GameObject* knob = j->knob.get())
             if (auto* kr = knob->getComponent<UIRect>()) {
-                float canvasRadius = radius / uiScale(static_cast<float>(screenWidth()),
-                                                      static_cast<float>(screenHeight()));
+                float canvasRadius = radius / uiScaleOf(*knob, static_cast<float>(screenWidth()),
+                                                        static_cast<float>(screenHeight()));
                 kr->anchoredPosition = {j->horizontal * canvasRadius, j->vertical * canvasRadius};
             }
     }

@@ -9,17 +9,33 @@
 
 namespace engine {
 
-float uiScale(float screenW, float screenH) {
-    float scale = std::min(screenH / kReferenceHeight, screenW / kReferenceWidth);
+float uiScale(float screenW, float screenH, bool turning) {
+    bool upright = turning && isPortrait(screenW, screenH);
+    float refW = upright ? kReferenceHeight : kReferenceWidth;
+    float refH = upright ? kReferenceWidth : kReferenceHeight;
+    float scale = std::min(screenH / refH, screenW / refW);
     return scale > 0 ? scale : 1.0f;
 }
 
+namespace {
+bool onTurningCanvas(const GameObject& obj) {
+    const GameObject* root = &obj;
+    while (root->parent() && !root->getComponent<Canvas>()) root = root->parent();
+    const auto* c = root->getComponent<Canvas>();
+    return c && c->turnsWithScreen;
+}
+}  // namespace
+
+float uiScaleOf(const GameObject& obj, float screenW, float screenH) {
+    return uiScale(screenW, screenH, onTurningCanvas(obj));
+}
+
 UiLayout layoutOf(const GameObject& obj, float screenW, float screenH) {
-    float scale = uiScale(screenW, screenH);
     const GameObject* parent = obj.parent();
     bool root = obj.getComponent<Canvas>() != nullptr || !parent;
     UiLayout base;
     if (root) {
+        float scale = uiScaleOf(obj, screenW, screenH);
         base.rect = {0, 0, screenW / scale, screenH / scale};
         base.toScreen = {scale, -scale, 0, screenH};
         return base;

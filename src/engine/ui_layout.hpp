@@ -2,7 +2,8 @@
 // Where UI objects sit on the screen: anchors on the 1280x720 reference canvas, scaled so that the
 // whole reference fits the window (by its height on wide screens, by its width on narrow and
 // portrait ones; the canvas then reaches past the reference on the longer side), and the order
-// canvases and their children are drawn and hit in.
+// canvases and their children are drawn and hit in. A canvas that turns with the screen takes the
+// reference upright (720x1280) on a portrait screen instead.
 #include <vector>
 
 #include "engine/game_object.hpp"
@@ -26,8 +27,15 @@ struct UiLayout {
     Affine toScreen;
 };
 
-// Screen pixels per canvas unit for a window of this size.
-float uiScale(float screenW, float screenH);
+// A screen taller than it is wide.
+inline bool isPortrait(float screenW, float screenH) {
+    return screenH > screenW;
+}
+// Screen pixels per canvas unit for a window of this size; turning: the canvas turns with the
+// screen (Canvas::turnsWithScreen).
+float uiScale(float screenW, float screenH, bool turning = false);
+// The scale of the canvas the object lies on.
+float uiScaleOf(const GameObject& obj, float screenW, float screenH);
 UiLayout layoutOf(const GameObject& obj, float screenW, float screenH);
 Rect screenRectOf(const UiLayout& l);
 // The live UI objects of a scene, drawing order (canvases by sorting order, then pre-order).

@@ -65,7 +65,8 @@ void bagView::layOut() {
         if (c && c->activeSelf()) c->setActive(false);
 
     // First the flow: each cell's row and left edge, and where each group's caption starts.
-    const float inner = kWidth - 2 * kPad;
+    const float width = widthFor(columns);
+    const float inner = width - 2 * kPad;
     const float step = kSlot + kGap;
     struct Spot {
         int row;
@@ -133,7 +134,7 @@ void bagView::layOut() {
     }
 
     auto* rect = gameObject().getComponent<engine::UIRect>();
-    if (rect) rect->size = {kWidth, y - kRowGap + kPad};
+    if (rect) rect->size = {width, y - kRowGap + kPad};
 
     // The selection frame stays on its slot when that slot moved.
     if (d && d->invSelect && d->invSelect->parent() == &gameObject()) {

@@ -31,6 +31,11 @@ class bagView : public engine::GameBehaviour<bagView> {
     static constexpr int kColumns = 12;
     static constexpr float kCaptionFont = 15.0f;
     static constexpr float kWidth = 2 * kPad + kColumns * (kSlot + kGap) - kGap;
+    static float widthFor(int columns) {
+        return 2 * kPad + static_cast<float>(columns) * (kSlot + kGap) - kGap;
+    }
+
+    int columns = kColumns;  // slots a row (fewer on a narrow screen)
 
     struct Cell {
         engine::ObjectRef button;   // a slot button of the record

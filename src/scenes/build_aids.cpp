@@ -2,7 +2,10 @@
 
 #include "control/build_cursor.hpp"
 #include "control/display.hpp"
+#include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
+#include "ui/fit_width.hpp"
+#include "ui/portrait_layout.hpp"
 #include "world/blueprint_marks.hpp"
 
 namespace game {
@@ -22,6 +25,10 @@ void buildBuildAids(engine::Scene& s, const GameAssets& a, display& d, GameCanva
     engine::GameObject& legend =
         kit::widget(s, *ui.hud, "blueprintLegend", kit::kTop, kLegendAt, kLegendSize);
     kit::image(legend, kit::sprite(a, "ui:panel"), kLegendTint, true).raycastTarget = false;
+    // On a portrait screen, at the clock panel's place in the second row.
+    if (ui.portrait)
+        ui.portrait->add(legend, portraitLayout::at(kit::kTop, {0, -portrait::kSecondRow}));
+    legend.addComponent<fitWidth>();  // a long legend on a narrow screen
     auto& l = legend.addComponent<BlueprintLegend>();
     l.countdown = s.find("countdown");
 }

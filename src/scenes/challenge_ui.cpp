@@ -10,6 +10,7 @@
 #include "engine/engine.hpp"
 #include "inventory/button_ui.hpp"
 #include "player/stick.hpp"
+#include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 #include "ui/auto_pause.hpp"
@@ -19,6 +20,7 @@
 #include "ui/game_end_button.hpp"
 #include "ui/pause_button.hpp"
 #include "ui/pause_menu_ui.hpp"
+#include "ui/portrait_layout.hpp"
 
 namespace game {
 
@@ -28,9 +30,13 @@ using engine::Vec2;
 
 namespace {
 
+using Place = portraitLayout;
+
 const Color kGold = Color::rgba8(255, 214, 92);
 // Panels are opaque: what is behind never shows through their text.
 const Color kPanelTint{1, 1, 1, 1};
+// An end screen's panel on a portrait screen: the landscape one is wider than the screen.
+constexpr Vec2 kPortraitEndPanel{680, 740};
 constexpr float kRowLabelSize = 30;
 
 std::shared_ptr<const engine::AnimatorController> countdownController() {
@@ -59,7 +65,7 @@ GameObject& panel(engine::Scene& s, GameObject& parent, const std::string& name,
 }
 
 void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
-                     buttonUI& b) {
+                     buttonUI& b, portraitLayout& layout) {
     // Icon, the challenge clock (or the day), the hour, and Done at the right end.
     GameObject& clock = panel(s, hud, "clockPanel", kit::kTop, {0, -14}, {500, 78}, a);
     auto& icon = kit::widget(s, clock, "clockIcon", kit::kLeft, {18, 0}, {44, 44});
@@ -73,9 +79,12 @@ void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObje
                                 "icon:done", "", [bp] { bp->OnClickDone(); });
     clock.addComponent<belowBanner>();
     clock.setActive(false);
+    // The second row, under health; what sits beside the panel has the rest of the row.
+    layout.add(clock, Place::at(kit::kTopLeft, {portrait::kEdge, -portrait::kSecondRow}));
 }
 
-void buildHealthPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud) {
+void buildHealthPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
+                      portraitLayout& layout) {
     GameObject& health = panel(s, hud, "healthPanel", kit::kTopLeft, {16, -14}, {330, 64}, a);
     auto& heart = kit::widget(s, health, "heart", kit::kLeft, {14, 0}, {40, 40});
     kit::image(heart, kit::sprite(a, "ui:heart")).raycastTarget = false;
@@ -89,26 +98,35 @@ void buildHealthPanel(engine::Scene& s, const GameAssets& a, display& d, GameObj
         if (auto* st = c->getComponent<stick>()) st->healthBar = &bar;
     health.addComponent<belowBanner>();
     health.setActive(false);
+    // The top row, centred on its buttons.
+    const float down = portrait::kTopRow + (portrait::kCornerButton - portrait::kHealthSize.y) / 2;
+    layout.add(health, Place::at(kit::kTopLeft, {portrait::kEdge, -down}, portrait::kHealthSize));
+    for (GameObject* o : {&back, &bar})
+        layout.add(*o, Place::at(kit::kLeft, {64, 0}, Vec2{portrait::kHealthBarWidth, 26}));
 }
 
 void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
-                        buttonUI& b) {
+                        buttonUI& b, portraitLayout& layout) {
     struct Action {
         const char* name;
         const char* icon;
         Vec2 pos;
+        Vec2 portraitPos;  // two columns over the jump button, throwing beside it
     };
+    constexpr float kJumpUp = portrait::kOverHeld;
+    constexpr float kRow1 = kJumpUp + 160, kRow2 = kRow1 + 106;
     // Index order is the game's: 0 eat, 1 throw, 2 sleep, 3 TNT, 4 attack.
-    const Action kActions[] = {{"eatButton", "icon:eat", {-200, 250}},
-                               {"throwButton", "icon:throw", {-310, 150}},
-                               {"sleepButton", "icon:sleep", {-200, 360}},
-                               {"lighterButton", "icon:lighter", {-310, 260}},
-                               {"attackButton", "icon:attack", {-90, 250}}};
+    const Action kActions[] = {{"eatButton", "icon:eat", {-200, 250}, {-136, kRow1}},
+                               {"throwButton", "icon:throw", {-310, 150}, {-190, kJumpUp}},
+                               {"sleepButton", "icon:sleep", {-200, 360}, {-136, kRow2}},
+                               {"lighterButton", "icon:lighter", {-310, 260}, {-30, kRow2}},
+                               {"attackButton", "icon:attack", {-90, 250}, {-30, kRow1}}};
     for (const auto& act : kActions) {
         GameObject& btn = kit::button(s, hud, act.name, kit::kBottomRight, act.pos, {96, 96}, a,
                                       act.icon, "", {});
         btn.setActive(false);
         d.uiButtons.push_back(&btn);
+        layout.add(btn, Place::at(kit::kBottomRight, act.portraitPos));
     }
     // Throwing works with whatever is chosen (an egg flies, anything else is dropped): the
     // button stays up through play, like jumping.
@@ -127,12 +145,13 @@ void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameO
     GameObject& jump = kit::button(s, hud, "jumpButton", kit::kBottomRight, {-40, 40}, {150, 150},
                                    a, "icon:jump", "", [bp] { bp->onClickJump(); });
     d.jumpButton = &jump;
+    layout.add(jump, Place::at(kit::kBottomRight, {-30, kJumpUp}));
 }
 
 GameObject& endScreen(engine::Scene& s, const GameAssets& a, display& d, GameObject& screens,
                       const std::string& name, const std::string& title, const std::string& hint,
                       Color titleColor, std::vector<engine::Text*>& percentages,
-                      engine::Text*& titleOut, engine::Text*& hintOut) {
+                      engine::Text*& titleOut, engine::Text*& hintOut, portraitLayout& layout) {
     GameObject& root = kit::stretch(s, screens, name);
     kit::image(root, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.72f});
     GameObject& box = panel(s, root, name + "Panel", kit::kCentre, {0, 0}, {860, 520}, a);
@@ -168,6 +187,21 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, display& d, GameObj
     auto* nb = &next.addComponent<gameEndButton>();
     next.getComponent<engine::Button>()->onClick = [nb] { nb->OnClickNext(); };
     rowLayout.arrange();
+    // Upright, the three buttons stand one above another in a narrower, taller panel, and the
+    // rest follows the title down from the top.
+    layout.add(box, Place::at(kit::kCentre, {0, 0}, Vec2{kPortraitEndPanel}));
+    layout.add(big, Place::at(kit::kTop, {0, -120}));
+    layout.add(caption, Place::at(kit::kTop, {-60, -290}));
+    layout.add(small, Place::at(kit::kTop, {110, -290}));
+    layout.add(h, Place::at(kit::kTop, {0, -345}));
+    layout.add(row, Place::at(kit::kTop, {0, -410}, Vec2{350, 3 * 86 + 2 * 20}));
+    engine::Ref<buttonRow> rowRef = &rowLayout;
+    layout.onTurn([rowRef](bool portrait) {
+        buttonRow* r = rowRef;
+        if (!r) return;
+        r->vertical = portrait;
+        r->arrange();
+    });
     if (name == "gameCompletedUI")
         root.addComponent<confettiBurst>().piece = kit::sprite(a, "fx:confetti");
     root.setActive(false);
@@ -178,6 +212,9 @@ void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases&
     GameObject* clock = d.dayText->gameObject().parent();
     GameObject& holder =
         kit::widget(s, *ui.hud, "pauseHolder", kit::kTopRight, {-120, -24}, {84, 84});
+    // The top row's left end, before crafting and zoom.
+    ui.portrait->add(
+        holder, Place::at(kit::kTopRight, {-24 - 3 * portrait::kCornerStep, -portrait::kTopRow}));
     GameObject& pauseObj = kit::button(s, holder, "pauseButton", kit::kCentre, {0, 0}, {84, 84}, a,
                                        "icon:pause", "", {});
     auto* pb = &pauseObj.addComponent<pauseButton>();
@@ -271,19 +308,19 @@ void buildCountdown(engine::Scene& s, display& d, GameObject& screens) {
 
 void buildChallengeUi(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
     auto& b = ui.hud->addComponent<buttonUI>();
-    buildClockPanel(s, a, d, *ui.hud, b);
-    buildHealthPanel(s, a, d, *ui.hud);
-    buildActionButtons(s, a, d, *ui.hud, b);
+    buildClockPanel(s, a, d, *ui.hud, b, *ui.portrait);
+    buildHealthPanel(s, a, d, *ui.hud, *ui.portrait);
+    buildActionButtons(s, a, d, *ui.hud, b, *ui.portrait);
     engine::Text* title = nullptr;
     engine::Text* hint = nullptr;
     d.gameEndUI = &endScreen(s, a, d, *ui.screens, "gameEndUI", "HOUSE NOT FINISHED",
                              "81% or more completes a house", Color::rgba8(255, 150, 110),
-                             d.gameEndTextPercentage, title, hint);
+                             d.gameEndTextPercentage, title, hint, *ui.portrait);
     d.gameEndTitle = title;
     d.gameEndHint = hint;
     d.gameCompletedUI = &endScreen(s, a, d, *ui.screens, "gameCompletedUI", "HOUSE COMPLETED!",
                                    "Well built! One more house on your street.", kGold,
-                                   d.gameCompletedTextPercentage, title, hint);
+                                   d.gameCompletedTextPercentage, title, hint, *ui.portrait);
     buildSleepFade(s, a, d, *ui.screens);
     buildCountdown(s, d, *ui.screens);
     buildPause(s, a, d, ui);

@@ -10,8 +10,10 @@
 #include "inventory/craft_inventory_ui.hpp"
 #include "inventory/craft_screen.hpp"
 #include "player/stick.hpp"
+#include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
+#include "ui/portrait_layout.hpp"
 
 namespace game {
 
@@ -127,27 +129,46 @@ GameObject& closeButton(engine::Scene& s, const GameAssets& a, GameObject& panel
                        "", [sc] { sc->close(); });
 }
 
+// The recipes' grid for so many columns, and the panel around it.
+struct TableGrid {
+    int columns;
+    static constexpr float step() { return kRecipe + kRecipeGap; }
+    int rows() const { return (crafting::kTableRecipes + columns - 1) / columns; }
+    Vec2 grid() const {
+        return {static_cast<float>(columns) * step() - kRecipeGap,
+                static_cast<float>(rows()) * step() - kRecipeGap};
+    }
+    Vec2 panel() const { return {2 * kPad + grid().x, kTitle + grid().y + kPad}; }
+    Vec2 at(int i) const {
+        return {static_cast<float>(i % columns) * step(),
+                -static_cast<float>(i / columns) * step()};
+    }
+};
+
 // The crafting-table panel: a back (child 0), the body (child 1) whose child 0 holds the 28
-// recipe buttons, then the title and the close button.
+// recipe buttons, then the title and the close button. A portrait screen takes it narrower and
+// taller, with fewer recipes a row.
 GameObject& buildTablePanel(engine::Scene& s, const GameAssets& a, GameObject& canvas,
-                            craftScreen& screen) {
-    int rows = (crafting::kTableRecipes + kColumns - 1) / kColumns;
-    float step = kRecipe + kRecipeGap;
-    Vec2 grid{kColumns * step - kRecipeGap, static_cast<float>(rows) * step - kRecipeGap};
-    Vec2 size{2 * kPad + grid.x, kTitle + grid.y + kPad};
+                            craftScreen& screen, portraitLayout& layout) {
+    const TableGrid wide{kColumns}, tall{portrait::kCraftColumns};
+    Vec2 grid = wide.grid();
+    Vec2 size = wide.panel();
     // Between the clock panel and the inventory bar.
     GameObject& panel = kit::widget(s, canvas, "craftPanel", kit::kCentre, {0, -10}, size);
+    layout.add(panel, portraitLayout::at(kit::kCentre, {0, -10}, tall.panel()));
     kit::image(panel, kit::sprite(a, "ui:panel"), Color::white(), true);
     auto& back = kit::stretch(s, panel, "craftPanelBack", 5);
     kit::image(back, kit::sprite(a, "ui:white"), Color::rgba8(46, 33, 24)).raycastTarget = false;
     GameObject& body = kit::stretch(s, panel, "craftPanelBody");
     GameObject& holder =
         kit::widget(s, body, "craftPanelRecipes", kit::kTopLeft, {kPad, -kTitle}, grid);
+    layout.add(holder, portraitLayout::at(kit::kTopLeft, {kPad, -kTitle}, tall.grid()));
     for (int i = 0; i < crafting::kTableRecipes; ++i) {
-        Vec2 pos{static_cast<float>(i % kColumns) * step, -static_cast<float>(i / kColumns) * step};
         GameObject& b = recipeButton(s, a, holder, screen, "craftRecipe", i,
                                      crafting::kTable[static_cast<std::size_t>(i)],
-                                     kTableNeeds[static_cast<std::size_t>(i)], kit::kTopLeft, pos);
+                                     kTableNeeds[static_cast<std::size_t>(i)], kit::kTopLeft,
+                                     wide.at(i));
+        layout.add(b, portraitLayout::at(kit::kTopLeft, tall.at(i)));
         auto* ui = b.getComponent<craftInventoryUI>();
         b.addComponent<engine::Button>().onClick = [ui] { ui->onClickCraftItem(); };
     }
@@ -205,7 +226,7 @@ void buildCraftingScreens(engine::Scene& s, const GameAssets& a, display& d, Gam
     shade.setActive(false);
     screen.shade = &shade;
 
-    d.craftingInventory = &buildTablePanel(s, a, *ui.inventory, screen);
+    d.craftingInventory = &buildTablePanel(s, a, *ui.inventory, screen, *ui.portrait);
     GameObject& hand = buildHandPanel(s, a, *ui.inventory, screen);
     for (GameObject* c : d.characters)
         if (auto* st = c->getComponent<stick>()) st->craftingInventorySelf = &hand;
@@ -215,6 +236,9 @@ void buildCraftingScreens(engine::Scene& s, const GameAssets& a, display& d, Gam
                     {kHudButton, kHudButton}, a, "icon:craft", "", [sc] { sc->onClickCraft(); });
     button.setActive(false);  // shown with the inventory bar
     screen.craftButton = &button;
+    // The top row, after pause.
+    ui.portrait->add(button, portraitLayout::at(kit::kTopRight, {-24 - 2 * portrait::kCornerStep,
+                                                                 -portrait::kTopRow}));
 }
 
 }  // namespace game

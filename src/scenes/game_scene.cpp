@@ -20,9 +20,11 @@
 #include "player/ground_shadow.hpp"
 #include "save/game_keeper.hpp"
 #include "scenes/build_aids.hpp"
+#include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 #include "ui/auto_pause.hpp"
+#include "ui/portrait_layout.hpp"
 #include "world/spawner_block.hpp"
 
 namespace game {
@@ -48,7 +50,9 @@ GameObject& makeCamera(engine::Scene& s, const GameAssets& a, display*& out) {
     GameObject& cam = s.create("Main Camera");
     cam.tag = "MainCamera";
     cam.setPosition(Vec3{0, 0, kCameraDepth});
-    cam.addComponent<engine::Camera>().orthographicSize = kStartSize;
+    auto& camera = cam.addComponent<engine::Camera>();
+    camera.orthographicSize = kStartSize;
+    camera.portraitFocus = portrait::kCameraFocus;
     out = &cam.addComponent<display>();
     out->soundClips = a.sounds.effects;
     s.engine().audio.registerClipList(a.sounds.effects);
@@ -129,7 +133,8 @@ void makeSky(engine::Scene& s, const GameAssets& a, display& d, cameraFollow& fo
     auto& look = s.requireMainCamera().addComponent<skyLook>();
     GameObject& stars = s.create("stars", &clouds);
     stars.setLocalPosition({0, 3, 0});
-    constexpr int kColumns = 4, kRows = 2, kVariants = 4;
+    // Rows above the second only show on a portrait screen, whose view reaches higher.
+    constexpr int kColumns = 4, kRows = 5, kVariants = 4;
     constexpr float kTile = 64 / 6.25f;  // a tile's width in the world
     for (int i = 0; i < kColumns * kRows; ++i) {
         GameObject& tile = s.create(fmt::format("stars{}", i), &stars);
@@ -148,12 +153,22 @@ void makeSky(engine::Scene& s, const GameAssets& a, display& d, cameraFollow& fo
     look.glow = &glow;
 }
 
-void makeHud(engine::Scene& s, const GameAssets& a, zoomButton& zoom, GameObject& hud) {
+void makeHud(engine::Scene& s, const GameAssets& a, zoomButton& zoom, GameCanvases& ui) {
     auto* z = &zoom;
-    kit::button(s, hud, "zoomInButton", kit::kTopRight, {-24, -24}, {84, 84}, a, "icon:zoomIn", "",
-                [z] { z->OnClickZoomIn(); });
-    kit::button(s, hud, "zoomOutButton", kit::kTopRight, {-24, -116}, {84, 84}, a, "icon:zoomOut",
-                "", [z] { z->OnClickZoomOut(); });
+    GameObject& in = kit::button(s, *ui.hud, "zoomInButton", kit::kTopRight, {-24, -24}, {84, 84},
+                                 a, "icon:zoomIn", "", [z] { z->OnClickZoomIn(); });
+    GameObject& out = kit::button(s, *ui.hud, "zoomOutButton", kit::kTopRight, {-24, -116},
+                                  {84, 84}, a, "icon:zoomOut", "", [z] { z->OnClickZoomOut(); });
+    // In the top row, the zoom pair at the right end.
+    ui.portrait->add(in, portraitLayout::at(kit::kTopRight, {-24, -portrait::kTopRow}));
+    ui.portrait->add(
+        out, portraitLayout::at(kit::kTopRight, {-24 - portrait::kCornerStep, -portrait::kTopRow}));
+}
+
+GameObject& gameCanvas(engine::Scene& s, const std::string& name, int order) {
+    GameObject& c = kit::canvas(s, name, order);
+    c.getComponent<engine::Canvas>()->turnsWithScreen = true;
+    return c;
 }
 
 }  // namespace
@@ -181,11 +196,12 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     GameObject& chicken = makeFarmTemplates(s, *d, a.atlas);
     d->chickenTemplate = &chicken;
     GameCanvases ui;
-    ui.hud = &kit::canvas(s, "HUD", 0);
-    ui.inventory = &kit::canvas(s, "InventoryCanvas", 10);
-    ui.screens = &kit::canvas(s, "Screens", 20);
-    ui.overlay = &kit::canvas(s, "Overlay", 30);
-    makeHud(s, a, zoom, *ui.hud);
+    ui.hud = &gameCanvas(s, "HUD", 0);
+    ui.inventory = &gameCanvas(s, "InventoryCanvas", 10);
+    ui.screens = &gameCanvas(s, "Screens", 20);
+    ui.overlay = &gameCanvas(s, "Overlay", 30);
+    ui.portrait = &ui.hud->addComponent<portraitLayout>();
+    makeHud(s, a, zoom, ui);
     buildPlayerAndInventory(s, a, *d, ui);
     buildInventoryScreens(s, a, *d, ui);
     buildCraftingScreens(s, a, *d, ui);
@@ -235,6 +251,9 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     auto& said = kit::widget(s, *ui.hud, "saveNotice", kit::kTop, {0, -112}, {900, 56});
     keeper.notice = &kit::text(said, "", 28, engine::Color::rgba8(255, 120, 96));
     said.setActive(false);
+    ui.portrait->add(said,
+                     portraitLayout::at(kit::kTop, {0, -portrait::kUnderRows}, Vec2{680, 56}));
+    raiseOverBagDimmer(ui);
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // moving-item marker, and the presses that start a drag.
 #include <fmt/format.h>
 
+#include <string_view>
+
 #include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
@@ -11,8 +13,10 @@
 #include "inventory/chest_screen.hpp"
 #include "inventory/inventory_ui.hpp"
 #include "inventory/selection_view.hpp"
+#include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
+#include "ui/portrait_layout.hpp"
 
 namespace game {
 
@@ -62,10 +66,11 @@ constexpr float kBagBottom = -92.0f;
 // A lighter square under each slot's icon, so that see-through icons (glass) read on the slot.
 const Color kSlotBacking = Color::rgba8(172, 180, 194);
 const Color kDimmer{0.02f, 0.03f, 0.06f, 0.55f};
-constexpr float kHoleMargin = 4.0f;  // the bar's clear area reaches this far past its edge
+constexpr std::string_view kDimmerName = "bagDimmer";
+// The HUD's controls that work with the bag open, drawn over its dimming layer.
+constexpr std::string_view kOverDimmer[] = {"inventoryShort", "pauseHolder", "zoomInButton",
+                                            "zoomOutButton", "craftButton"};
 constexpr float kHeldGap = 8.0f;
-// The top-right corner of the HUD that holds pause, zoom and crafting: width and height.
-constexpr Vec2 kCornerButtons{212, 300};
 constexpr Vec2 kNameSize{340, 40};
 constexpr float kNameRise = 8.0f;  // above the bar's top edge
 
@@ -93,14 +98,18 @@ void underSlot(GameObject& backing, const GameObject& button) {
 
 // The bar: a backing under every slot, the chosen material's name above it, and the held slot
 // beside the bag button.
-void dressBar(engine::Scene& s, const GameAssets& a, display& d, GameObject& bar) {
+void dressBar(engine::Scene& s, const GameAssets& a, display& d, GameObject& bar,
+              portraitLayout& layout) {
     std::vector<GameObject*> slots;
     for (GameObject* b : d.inventoryShortButtons)
         if (b->parent() == &bar) slots.push_back(b);
     std::vector<GameObject*> after(bar.children().begin(), bar.children().end());
+    std::vector<std::pair<engine::ObjectRef, engine::ObjectRef>> backs;  // backing, slot
     for (GameObject* b : slots) {
         float size = b->getComponent<engine::UIRect>()->size.x;
-        underSlot(slotBacking(s, a, bar, b->name + "Back", size * bagView::kBackingShare), *b);
+        GameObject& back = slotBacking(s, a, bar, b->name + "Back", size * bagView::kBackingShare);
+        underSlot(back, *b);
+        backs.emplace_back(&back, b);
     }
     for (GameObject* o : after) o->setAsLastSibling();  // slots, frame and button over the backs
 
@@ -138,41 +147,49 @@ void dressBar(engine::Scene& s, const GameAssets& a, display& d, GameObject& bar
     view.held = &held;
     view.heldIcon = &iconImg;
     view.heldCount = &countText;
+
+    // The bar packs its slots closer on a portrait screen: the backings, the selection frame and
+    // the held slot follow them. The bar then spans the screen, so the held slot stands on it,
+    // over the bag button.
+    engine::ObjectRef barRef = &bar;
+    engine::ObjectRef heldRef = &held;
+    display* dp = &d;
+    layout.onTurn([backs, barRef, heldRef, dp](bool portrait) {
+        for (const auto& [back, slot] : backs)
+            if (back && slot) underSlot(*back, *slot);
+        GameObject* barObj = barRef;
+        GameObject* frame = dp->invSelect;
+        auto sel = static_cast<std::size_t>(dp->globalItemSelected);
+        if (barObj && frame && frame->parent() == barObj && sel < dp->inventoryShortButtons.size())
+            if (auto* to = frame->getComponent<engine::UIRect>())
+                if (auto* from = dp->inventoryShortButtons[sel]->getComponent<engine::UIRect>())
+                    to->placeAs(*from);
+        GameObject* toggle = barObj ? findIn(*barObj, "inventoryButton") : nullptr;
+        auto* r = heldRef ? heldRef->getComponent<engine::UIRect>() : nullptr;
+        if (!toggle || !r) return;
+        if (portrait) {
+            r->anchorMin = r->anchorMax = kit::kTopLeft;
+            r->pivot = {0.5f, 0};
+            r->anchoredPosition = {toggle->getComponent<engine::UIRect>()->anchoredPosition.x,
+                                   kHeldGap};
+        } else {
+            r->anchorMin = r->anchorMax = kit::kRight;
+            r->pivot = {0, 0.5f};
+            r->anchoredPosition = {kHeldGap, 0};
+        }
+    });
 }
 
-// The dimming layer behind the open bag: every tap beside the bag lands on it and closes the
-// bag. Two places stay clear: the bar (and the held slot), so that slots still drag between the
-// bar and the bag, and the corner of pause, zoom and crafting, which work with the bag open.
-GameObject& buildDimmer(engine::Scene& s, const GameAssets& a, GameObject& canvas,
-                        const GameObject& bar, inventoryUI& toggle) {
-    GameObject& dimmer = kit::stretch(s, canvas, "bagDimmer");
+// The dimming layer behind the open bag, over the whole screen: every tap beside the bag lands
+// on it and closes the bag. It lies on the HUD, under the controls that work with the bag open
+// (see raiseOverBagDimmer): the bar, so that slots still drag between the bar and the bag, and
+// pause, zoom and crafting.
+GameObject& buildDimmer(engine::Scene& s, const GameAssets& a, GameObject& hud,
+                        inventoryUI& toggle) {
+    GameObject& dimmer = kit::stretch(s, hud, std::string(kDimmerName));
+    kit::image(dimmer, kit::sprite(a, "ui:white"), kDimmer);
     auto* t = &toggle;
     dimmer.addComponent<engine::Button>().onClick = [t] { t->closeLongInventory(); };
-    const auto* r = bar.getComponent<engine::UIRect>();
-    float left = r->anchoredPosition.x - r->size.x * r->pivot.x - kHoleMargin;
-    float right = r->anchoredPosition.x + r->size.x * (1 - r->pivot.x) + kHeldGap + r->size.y +
-                  kHoleMargin;
-    float top = r->anchoredPosition.y + r->size.y * (1 - r->pivot.y) + kHoleMargin;
-    const Vec2 corner = kCornerButtons;
-    struct Piece {
-        const char* name;
-        Vec2 anchorMin, anchorMax, pivot, pos, size;
-    };
-    const Piece pieces[] = {
-        {"bagDimmerTop", {0, 1}, {1, 1}, {0, 1}, {0, 0}, {-corner.x, corner.y}},
-        {"bagDimmerMiddle", {0, 0}, {1, 1}, {0.5f, 0}, {0, top}, {0, -(top + corner.y)}},
-        {"bagDimmerLeft", {0, 0}, {0.5f, 0}, {0, 0}, {0, 0}, {left, top}},
-        {"bagDimmerRight", {0.5f, 0}, {1, 0}, {1, 0}, {0, 0}, {-right, top}}};
-    for (const Piece& p : pieces) {
-        GameObject& piece = s.create(p.name, &dimmer);
-        auto& pr = piece.addComponent<engine::UIRect>();
-        pr.anchorMin = p.anchorMin;
-        pr.anchorMax = p.anchorMax;
-        pr.pivot = p.pivot;
-        pr.anchoredPosition = p.pos;
-        pr.size = p.size;
-        kit::image(piece, kit::sprite(a, "ui:white"), kDimmer);
-    }
     dimmer.setActive(false);
     return dimmer;
 }
@@ -187,8 +204,7 @@ void dressBag(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& u
     auto* toggle = toggleObj ? toggleObj->getComponent<inventoryUI>() : nullptr;
     if (!toggle) return;
 
-    GameObject& dimmer = buildDimmer(s, a, *ui.inventory, bar, *toggle);
-    panel.setAsLastSibling();  // over the dimmer
+    GameObject& dimmer = buildDimmer(s, a, *ui.hud, *toggle);
 
     auto* rect = panel.getComponent<engine::UIRect>();
     rect->pivot = {0.5f, 0};
@@ -226,6 +242,17 @@ void dressBag(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& u
     kit::button(s, panel, "bagCloseButton", kit::kTopRight, {-8, -6}, {40, 40}, a, "icon:close", "",
                 [t] { t->closeLongInventory(); });
     view.layOut();
+
+    // On a portrait screen the bag is narrower, with fewer slots a row, and stands on the chest
+    // panel's place over the bar.
+    ui.portrait->add(panel, portraitLayout::at(kit::kBottom, {0, portrait::kBagBottom}));
+    engine::Ref<bagView> viewRef = &view;
+    ui.portrait->onTurn([viewRef](bool portrait) {
+        bagView* v = viewRef;
+        if (!v) return;
+        v->columns = portrait ? portrait::kBagColumns : bagView::kColumns;
+        v->layOut();
+    });
 }
 
 }  // namespace
@@ -235,7 +262,8 @@ void buildInventoryScreens(engine::Scene& s, const GameAssets& a, display& d, Ga
     for (GameObject* slot : d.inventoryShortButtons) pressStartsDrag(*slot);
     dressBag(s, a, d, ui);
     if (!d.inventoryShortButtons.empty())
-        if (GameObject* bar = d.inventoryShortButtons.front()->parent()) dressBar(s, a, d, *bar);
+        if (GameObject* bar = d.inventoryShortButtons.front()->parent())
+            dressBar(s, a, d, *bar, *ui.portrait);
 
     // The chest panel: a frame holding "ChestInventory", whose children are the 14 buttons.
     int rows = (kChestSlots + kChestColumns - 1) / kChestColumns;
@@ -252,6 +280,7 @@ void buildInventoryScreens(engine::Scene& s, const GameAssets& a, display& d, Ga
     for (int i = 0; i < kChestSlots; ++i) chestSlot(s, a, holder, i);
     panel.setActive(false);
     d.chestInventory = &panel;
+    ui.portrait->add(panel, portraitLayout::at(kit::kBottom, {0, portrait::kChestBottom}));
 
     // The moving-item marker: a world sprite drawn over the UI, following the finger.
     GameObject& marker = s.create("movObjectIndicator");
@@ -262,6 +291,14 @@ void buildInventoryScreens(engine::Scene& s, const GameAssets& a, display& d, Ga
     d.movObjectIndicator = &marker;
 
     ui.hud->addComponent<chestScreen>();
+}
+
+void raiseOverBagDimmer(GameCanvases& ui) {
+    GameObject* dimmer = findIn(*ui.hud, std::string(kDimmerName));
+    if (!dimmer) return;
+    dimmer->setAsLastSibling();
+    for (std::string_view name : kOverDimmer)
+        if (GameObject* o = findIn(*ui.hud, std::string(name))) o->setAsLastSibling();
 }
 
 }  // namespace game

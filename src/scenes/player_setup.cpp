@@ -15,8 +15,10 @@
 #include "player/stick_controls.hpp"
 #include "player/stick_look.hpp"
 #include "scenes/character_look.hpp"
+#include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
+#include "ui/portrait_layout.hpp"
 
 namespace game {
 
@@ -56,6 +58,10 @@ constexpr float kBarSlot = 58.0f;
 constexpr float kBarGap = 6.0f;
 constexpr float kBarPad = 10.0f;
 constexpr float kBarButtonGap = 12.0f;
+// A portrait screen is about as wide as the bar: the same slots, packed closer.
+constexpr float kPortraitBarGap = 4.0f;
+constexpr float kPortraitBarPad = 8.0f;
+constexpr float kPortraitBarButtonGap = 8.0f;
 constexpr float kLongSlot = 62.0f;
 constexpr float kLongGap = 8.0f;
 constexpr float kLongPad = 20.0f;
@@ -183,27 +189,45 @@ GameObject& slotButton(engine::Scene& s, const GameAssets& a, GameObject& parent
     return b;
 }
 
-void buildShortBar(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud) {
-    float step = kBarSlot + kBarGap;
-    float width = 2 * kBarPad + kBarSlots * step - kBarGap + kBarButtonGap + kBarSlot;
-    GameObject& bar = kit::widget(s, hud, "inventoryShort", kit::kBottom, {0, 10},
-                                  {width, 2 * kBarPad + kBarSlot});
-    kit::image(bar, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.92f}, true);
-    auto slotX = [&](int i) { return kBarPad + kBarSlot / 2 + static_cast<float>(i) * step; };
-    for (int i = 0; i < kBarSlots; ++i)
-        d.inventoryShortButtons.push_back(
-            &slotButton(s, a, bar, i, kit::kLeft, {slotX(i), 0}, kBarSlot));
+// The bar's slots, its bag button and its width, for one spacing of the slots.
+struct BarLayout {
+    float gap, pad, buttonGap;
+    float step() const { return kBarSlot + gap; }
+    float slotX(int i) const { return pad + kBarSlot / 2 + static_cast<float>(i) * step(); }
+    float buttonX() const { return slotX(kBarSlots - 1) + kBarSlot + buttonGap; }
+    float width() const { return 2 * pad + kBarSlots * step() - gap + buttonGap + kBarSlot; }
+};
+constexpr BarLayout kLandscapeBar{kBarGap, kBarPad, kBarButtonGap};
+constexpr BarLayout kPortraitBar{kPortraitBarGap, kPortraitBarPad, kPortraitBarButtonGap};
 
-    GameObject& frame = centred(s, bar, "invSelect", kit::kLeft, {slotX(0), 0},
+void buildShortBar(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
+                   portraitLayout& layout) {
+    const BarLayout& bl = kLandscapeBar;
+    const BarLayout& bp = kPortraitBar;
+    const float height = 2 * kBarPad + kBarSlot;
+    GameObject& bar =
+        kit::widget(s, hud, "inventoryShort", kit::kBottom, {0, 10}, {bl.width(), height});
+    kit::image(bar, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.92f}, true);
+    layout.add(bar, portraitLayout::at(kit::kBottom, {0, 10}, Vec2{bp.width(), height}));
+    auto slotPlace = [](float x) {
+        return portraitLayout::at(kit::kLeft, kit::kCentre, {x, 0}, {});
+    };
+    for (int i = 0; i < kBarSlots; ++i) {
+        GameObject& slot = slotButton(s, a, bar, i, kit::kLeft, {bl.slotX(i), 0}, kBarSlot);
+        layout.add(slot, slotPlace(bp.slotX(i)));
+        d.inventoryShortButtons.push_back(&slot);
+    }
+
+    GameObject& frame = centred(s, bar, "invSelect", kit::kLeft, {bl.slotX(0), 0},
                                 {kBarSlot + kFrameGrow, kBarSlot + kFrameGrow});
     kit::image(frame, kit::sprite(a, "ui:slotSelected"), engine::Color::white(), true)
         .raycastTarget = false;
     d.invSelect = &frame;
 
-    float buttonX = slotX(kBarSlots - 1) + kBarSlot + kBarButtonGap;
-    GameObject& toggle = kit::button(s, bar, "inventoryButton", kit::kLeft, {buttonX, 0},
+    GameObject& toggle = kit::button(s, bar, "inventoryButton", kit::kLeft, {bl.buttonX(), 0},
                                      {kBarSlot, kBarSlot}, a, "icon:inventory", "", {});
     toggle.getComponent<engine::UIRect>()->pivot = kit::kCentre;
+    layout.add(toggle, slotPlace(bp.buttonX()));
     auto* handler = &toggle.addComponent<inventoryUI>();
     toggle.getComponent<engine::Button>()->onClick = [handler] { handler->onClickLongActive(); };
     bar.setActive(false);  // the countdown shows it
@@ -241,12 +265,14 @@ void buildPlayerAndInventory(engine::Scene& s, const GameAssets& a, display& d, 
 
     GameObject& joyObj = kit::joystick(s, *ui.hud, "joystick", kit::kBottomLeft, {36, 36}, 210, a);
     joyObj.setActive(false);  // the countdown shows it
+    ui.portrait->add(joyObj, portraitLayout::at(kit::kBottomLeft,
+                                                {portrait::kStickEdge, portrait::kStickBottom}));
     auto& joy = *joyObj.getComponent<engine::Joystick>();
 
     for (int n = 1; n <= 3; ++n) d.characters.push_back(&makeCharacter(s, a, n, colour, joy));
     d.selectedCharacter = d.characters.front();
 
-    buildShortBar(s, a, d, *ui.hud);
+    buildShortBar(s, a, d, *ui.hud, *ui.portrait);
     buildLongInventory(s, a, d, *ui.inventory);
 }
 

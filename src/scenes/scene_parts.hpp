@@ -10,6 +10,7 @@ struct Material;
 
 // Canvases of the game scene, drawn in this order.
 class autoPause;
+class portraitLayout;
 
 struct GameCanvases {
     engine::GameObject* hud = nullptr;        // controls: joystick, bars, action buttons
@@ -17,12 +18,15 @@ struct GameCanvases {
     engine::GameObject* screens = nullptr;    // countdown, end screens, pause
     engine::GameObject* overlay = nullptr;    // message banner, moving-item marker
     autoPause* escape = nullptr;              // Escape's handler, once the pause is built
+    portraitLayout* portrait = nullptr;       // the places objects take on a portrait screen
 };
 
 // The three characters ("stick"), the joystick, the jump button and the inventory slots.
 void buildPlayerAndInventory(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
 // The chest panel, the moving-item marker and the presses that drag slots.
 void buildInventoryScreens(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
+// Once the HUD is complete: the controls that work with the bag open go over its dimming layer.
+void raiseOverBagDimmer(GameCanvases& ui);
 // The craft button and its two panels: at a crafting table, and by hand.
 void buildCraftingScreens(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui);
 // Components a block template carries by its kind (chests, signs, crops...).

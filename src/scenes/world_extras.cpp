@@ -11,13 +11,17 @@
 #include "control/counting_number.hpp"
 #include "control/display.hpp"
 #include "creatures/zombie_template.hpp"
-#include "inventory/chest.hpp"
-#include "world/delete_area.hpp"
 #include "engine/animator.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "inventory/chest.hpp"
+#include "scenes/portrait_hud.hpp"
+#include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
+#include "ui/portrait_layout.hpp"
+#include "ui/portrait_layout.hpp"
+#include "world/delete_area.hpp"
 
 namespace game {
 
@@ -30,6 +34,7 @@ namespace {
 // ---- Message banner ----
 
 constexpr Vec2 kBannerSize{880, 92};
+constexpr Vec2 kPortraitBannerSize{680, 92};
 constexpr float kBannerHidden = 110;  // above the top edge
 constexpr float kBannerShown = -104;  // under the clock panel
 constexpr float kBannerIn = 0.25f;
@@ -61,9 +66,15 @@ std::shared_ptr<const engine::AnimatorController> bannerController() {
     return c;
 }
 
-void buildBanner(engine::Scene& s, const GameAssets& a, display& d, GameObject& overlay) {
+void buildBanner(engine::Scene& s, const GameAssets& a, display& d, GameObject& overlay,
+                 portraitLayout& layout) {
+    // The banner slides in from above its place's top edge: the whole canvas, and on a portrait
+    // screen all of it under the top rows.
+    GameObject& place = kit::stretch(s, overlay, "blockErrorPlace");
+    layout.add(place, portraitLayout::inset(0, portrait::kUnderRows + kBannerShown, 0, 0));
     GameObject& banner =
-        kit::widget(s, overlay, "blockError", kit::kTop, {0, kBannerHidden}, kBannerSize);
+        kit::widget(s, place, "blockError", kit::kTop, {0, kBannerHidden}, kBannerSize);
+    layout.add(banner, portraitLayout::at(kit::kTop, {0, kBannerHidden}, kPortraitBannerSize));
     // The banner never takes a touch: the world behind it stays playable.
     kit::image(banner, kit::sprite(a, "ui:banner"), Color::white(), true).raycastTarget = false;
     GameObject& icon = kit::widget(s, banner, "blockErrorIcon", kit::kLeft, {28, 0}, {46, 46});
@@ -152,7 +163,8 @@ constexpr Stock kChestStock[chest::kSlots] = {
     {kind::bed, 1},         {kind::craftingTable, 1},
 };
 
-GameObject& placeKind(engine::Scene& s, display& d, int k, int column, int row, GameObject& holder) {
+GameObject& placeKind(engine::Scene& s, display& d, int k, int column, int row,
+                      GameObject& holder) {
     return placeWorldBlock(s, *d.blocks[static_cast<std::size_t>(k)], cellCentre(column, row),
                            &holder);
 }
@@ -230,8 +242,8 @@ void buildFarmAnimals(engine::Scene& s, display& d, GameObject& chickenTemplate)
         float x;
     };
     // On the grass beyond each camp, where they wander in and out of the character's reach.
-    constexpr Animal kAnimals[] = {{kind::pig, -24.5f}, {kind::pig, 25.0f},   {kind::sheep, -27.0f},
-                                   {kind::sheep, 27.5f}, {-1, -23.0f},        {-1, 23.5f},
+    constexpr Animal kAnimals[] = {{kind::pig, -24.5f},  {kind::pig, 25.0f}, {kind::sheep, -27.0f},
+                                   {kind::sheep, 27.5f}, {-1, -23.0f},       {-1, 23.5f},
                                    {-1, 26.0f}};
     constexpr float kAnimalY = 5.0f;  // a little above the surface: they settle onto it
     // With the scene's own blocks: a touch breaks only what has a parent, as the scene's animals
@@ -245,7 +257,7 @@ void buildFarmAnimals(engine::Scene& s, display& d, GameObject& chickenTemplate)
 }
 
 void buildWorldExtras(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
-    if (ui.overlay) buildBanner(s, a, d, *ui.overlay);
+    if (ui.overlay) buildBanner(s, a, d, *ui.overlay, *ui.portrait);
     // Their own parent, apart from the generated world: a touch breaks only parented objects.
     GameObject& holder = s.create("sceneBlocks");
     buildPlacedObjects(s, a, holder);

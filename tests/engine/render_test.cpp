@@ -71,13 +71,61 @@ TEST_F(RenderTest, NarrowScreensKeepTheWideViewsWidth) {
         int w, h;
         float ppu;
     };
-    for (Case c : {Case{1280, 720, 72}, Case{2400, 1080, 108}, Case{960, 720, 54},
-                   Case{720, 1280, 40.5f}}) {
+    for (Case c :
+         {Case{1280, 720, 72}, Case{2400, 1080, 108}, Case{960, 720, 54}, Case{720, 1280, 40.5f}}) {
         h.backend.windowWidth = c.w;
         h.backend.windowHeight = c.h;
         h.frames(1);
         EXPECT_FLOAT_EQ(camera->pixelsPerWorldUnit(), c.ppu) << c.w << "x" << c.h;
     }
+}
+
+TEST_F(RenderTest, APortraitScreenShowsTheCamerasPositionWhereItsFocusSays) {
+    GameObject* marker = nullptr;
+    build([&](Scene& s) { marker = &sprite(s, 0, {3, 4, 0}, 0); });
+    camera->gameObject().setPosition(3, 4);
+    camera->portraitFocus = 0.7f;
+    struct Case {
+        int w, h;
+        Vec2 focus;  // where the camera's position shows
+        float ppu;
+    };
+    // Landscape screens keep it in the middle whatever the focus; a portrait one 70% down.
+    for (Case c : {Case{1280, 720, {640, 360}, 72}, Case{960, 720, {480, 360}, 54},
+                   Case{720, 1280, {360, 896}, 40.5f}}) {
+        h.backend.windowWidth = c.w;
+        h.backend.windowHeight = c.h;
+        h.frames(1);
+        std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_EQ(camera->focusOnScreen(), c.focus) << at;
+        EXPECT_EQ(camera->worldToScreen({3, 4}), c.focus) << at;
+        EXPECT_EQ(camera->worldToScreen({4, 5}), (Vec2{c.focus.x + c.ppu, c.focus.y - c.ppu}))
+            << at;
+        Vec2 back = camera->screenToWorld({c.focus.x + c.ppu, c.focus.y - c.ppu});
+        EXPECT_FLOAT_EQ(back.x, 4) << at;
+        EXPECT_FLOAT_EQ(back.y, 5) << at;
+        // The view reaches from the screen's top edge to its bottom edge around that point.
+        engine::Rect view = camera->worldView();
+        EXPECT_FLOAT_EQ(view.y + view.h, 4 + c.focus.y / c.ppu) << at;
+        EXPECT_FLOAT_EQ(view.y, 4 - (static_cast<float>(c.h) - c.focus.y) / c.ppu) << at;
+        EXPECT_FLOAT_EQ(view.x, 3 - c.focus.x / c.ppu) << at;
+        // The sprite on the camera's position is drawn around that point.
+        bool drawn = false;
+        for (const auto& cmd : h.engine.buildDrawList().cmds)
+            if (cmd.kind == DrawKind::Sprite && cmd.sprite == sprites[0]) {
+                drawn = true;
+                EXPECT_NEAR(cmd.rect.x + cmd.rect.w / 2, c.focus.x, 1.0f) << at;
+                EXPECT_NEAR(cmd.rect.y + cmd.rect.h / 2, c.focus.y, 1.0f) << at;
+            }
+        EXPECT_TRUE(drawn) << at;
+    }
+    // Near the top edge of the portrait view, farther from the camera than half the screen: still
+    // drawn.
+    marker->setPosition(3, 4 + 870 / 40.5f);
+    bool drawn = false;
+    for (const auto& cmd : h.engine.buildDrawList().cmds)
+        drawn = drawn || (cmd.kind == DrawKind::Sprite && cmd.sprite == sprites[0]);
+    EXPECT_TRUE(drawn);
 }
 
 TEST_F(RenderTest, SortOrderFirstThenFartherZFirst) {

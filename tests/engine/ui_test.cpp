@@ -48,7 +48,8 @@ struct AnchorCase {
     Vec2 anchorMax;
     Vec2 pos;
     Vec2 size;
-    Rect expected;  // screen pixels, y down
+    Rect expected;         // screen pixels, y down
+    bool turning = false;  // on a canvas that turns with the screen
 };
 
 void PrintTo(const AnchorCase& c, std::ostream* os) {
@@ -63,7 +64,7 @@ TEST_P(Anchoring, MapsTheReferenceCanvasToTheWindow) {
     GameObject* box = nullptr;
     h.load([&](Scene& s) {
         GameObject& canvas = s.create("Canvas");
-        canvas.addComponent<Canvas>();
+        canvas.addComponent<Canvas>().turnsWithScreen = c.turning;
         box = &uiBox(s, "Box", &canvas, c.anchorMin, c.anchorMax, c.pos, c.size);
     });
     h.backend.windowWidth = c.width;
@@ -156,6 +157,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {100, 100}, {658.125f, 5.625f, 56.25f, 56.25f}},
         AnchorCase{"stretch_portrait", 720, 1280, kBottomLeft, kTopRight, {0, 0}, {0, 0},
                    {0, 0, 720, 1280}},
+        // A canvas that turns with the screen lays a portrait screen out on 720x1280 fitted the
+        // same way: a 720-wide phone at 1 pixel a unit, as when it is held sideways (1280x720).
+        AnchorCase{"turning_top_right_portrait", 720, 1280, kTopRight, kTopRight, {-60, -60},
+                   {100, 100}, {610, 10, 100, 100}, true},
+        AnchorCase{"turning_stretch_portrait", 720, 1280, kBottomLeft, kTopRight, {0, 0}, {0, 0},
+                   {0, 0, 720, 1280}, true},
+        // A taller phone, 1.5 pixels a unit by its width: the canvas is 720x1600.
+        AnchorCase{"turning_bottom_left_tall_phone", 1080, 2400, kBottomLeft, kBottomLeft,
+                   {60, 60}, {100, 100}, {15, 2235, 150, 150}, true},
+        // A less tall one is fitted by its height: 0.8 pixels a unit, the canvas 960x1280.
+        AnchorCase{"turning_top_right_tablet", 768, 1024, kTopRight, kTopRight, {-60, -60},
+                   {100, 100}, {680, 8, 80, 80}, true},
+        // Landscape screens lay out as on any canvas.
+        AnchorCase{"turning_bottom_left_4_3", 960, 720, kBottomLeft, kBottomLeft, {60, 60},
+                   {100, 100}, {7.5f, 637.5f, 75, 75}, true},
+        AnchorCase{"turning_top_right_1080p", 1920, 1080, kTopRight, kTopRight, {-60, -60},
+                   {100, 100}, {1755, 15, 150, 150}, true},
         // Stretched over the whole canvas, then with a margin.
         AnchorCase{
             "stretch_wide", 1600, 720, kBottomLeft, kTopRight, {0, 0}, {0, 0}, {0, 0, 1600, 720}},
@@ -401,6 +419,32 @@ TEST_F(JoystickTest, ATouchThatBeganOnItSteers) {
     h.frames(2);
     EXPECT_EQ(stick->touchId, -1);
     EXPECT_EQ(stick->Horizontal(), 0.0f);
+}
+
+TEST(Joystick, TheKnobReachesTheRimOnACanvasThatTurnsWithTheScreen) {
+    EngineHarness h;
+    engine::Joystick* stick = nullptr;
+    GameObject* knob = nullptr;
+    h.load([&](Scene& s) {
+        GameObject& canvas = s.create("Canvas");
+        canvas.addComponent<Canvas>().turnsWithScreen = true;
+        GameObject& base =
+            uiBox(s, "Stick", &canvas, kBottomLeft, kBottomLeft, {200, 200}, {200, 200});
+        stick = &base.addComponent<engine::Joystick>();
+        knob = &uiBox(s, "Knob", &base, kCentre, kCentre, {0, 0}, {80, 80});
+        stick->knob = knob;
+    });
+    // Portrait, 1 pixel a unit: the stick's centre at (200, 1080), its rim 100 pixels away.
+    h.backend.windowWidth = 720;
+    h.backend.windowHeight = 1280;
+    h.frames(1);
+    h.backend.touches = {{4, 200, 1080, true}};
+    h.frames(1);
+    h.backend.touches = {{4, 900, 1080, true}};
+    h.frames(1);
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 1.0f);
+    EXPECT_EQ(knob->getComponent<UIRect>()->anchoredPosition, (Vec2{100, 0}));
+    expectRect(h.engine.uiScreenRect(*knob), {260, 1040, 80, 80});
 }
 
 TEST_F(JoystickTest, ATouchBeganElsewhereDoesNotSteer) {
