@@ -12,6 +12,16 @@
 
 namespace game {
 
+// A count of the house blueprint: how many of its shadow blocks hold their right block.
+struct HouseCount {
+    int right = 0;  // shadow blocks with a block of their own kind in them
+    int cells = 0;  // shadow blocks of the blueprint
+    bool operator==(const HouseCount&) const = default;
+    // The finish check's percentage: right / cells × 100 in single precision, floored; 0 for a
+    // blueprint without cells.
+    int percent() const;
+};
+
 class display : public engine::GameBehaviour<display> {
   public:
     static constexpr std::string_view kTypeName = "display";
@@ -86,6 +96,11 @@ class display : public engine::GameBehaviour<display> {
     bool zoomIn = false;
     bool zoomOut = false;
     bool finished = false;
+    // The challenge clock ticks: from the end of the countdown until it stops.
+    bool clockRunning = false;
+    // The blueprint as last counted, by the finish check or, while the clock runs, the live
+    // count on the HUD: both count by the same rule (countHouse).
+    HouseCount houseCount;
     engine::Ref<engine::Text> averageHouseText;
     float orthSize = 0;
 
@@ -106,6 +121,9 @@ class display : public engine::GameBehaviour<display> {
     void showTimerText();
     engine::Routine TimerCount();
     void CheckFinish();
+    // Asks every shadow block whether its right block stands in it (the finish check's count)
+    // and keeps the result in houseCount.
+    const HouseCount& countHouse();
     void EncodeDataVoidTimer(float time, bool roomMenu);
     engine::Routine WaitAndEncode(float time, bool roomMenu);
     void playSound(int k);

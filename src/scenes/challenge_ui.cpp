@@ -4,8 +4,9 @@
 
 #include "base/numbers.hpp"
 #include "control/counting_number.hpp"
-#include "control/end_animation.hpp"
 #include "control/display.hpp"
+#include "control/end_animation.hpp"
+#include "control/live_count.hpp"
 #include "engine/animator.hpp"
 #include "engine/engine.hpp"
 #include "inventory/button_ui.hpp"
@@ -18,6 +19,7 @@
 #include "ui/game_end_button.hpp"
 #include "ui/pause_button.hpp"
 #include "ui/pause_menu_ui.hpp"
+#include "ui/ui_sounds.hpp"
 
 namespace game {
 
@@ -30,6 +32,8 @@ namespace {
 const Color kGold = Color::rgba8(255, 214, 92);
 // Panels are opaque: what is behind never shows through their text.
 const Color kPanelTint{1, 1, 1, 1};
+constexpr Vec2 kLiveCountSize{210, 52};
+constexpr float kLiveCountGap = 4;  // under the clock panel
 
 std::shared_ptr<const engine::AnimatorController> countdownController() {
     auto c = std::make_shared<engine::AnimatorController>();
@@ -56,6 +60,28 @@ GameObject& panel(engine::Scene& s, GameObject& parent, const std::string& name,
     return p;
 }
 
+// The house's count hangs under the clock panel and goes wherever the panel goes.
+void buildLiveCount(engine::Scene& s, const GameAssets& a, GameObject& clock) {
+    GameObject& view =
+        kit::widget(s, clock, "liveCount", kit::kBottom, {0, -kLiveCountGap}, kLiveCountSize);
+    view.getComponent<engine::UIRect>()->pivot = kit::kTop;
+    kit::image(view, kit::sprite(a, "ui:panel"), kPanelTint, true);
+    auto& icon = kit::widget(s, view, "liveCountIcon", kit::kLeft, {14, 0}, {36, 36});
+    kit::image(icon, kit::sprite(a, "icon:house")).raycastTarget = false;
+    auto& label = kit::widget(s, view, "liveCountText", kit::kRight, {-14, 0}, {150, 44});
+    auto& live = clock.addComponent<LiveCount>();
+    live.view = &view;
+    live.text = &kit::text(label, "", 30, Color::white(), engine::TextAlign::Right);
+    auto& button = view.addComponent<engine::Button>();
+    engine::Scene* scene = &s;
+    button.onPress = [scene] {
+        if (auto* u = uiSounds::of(*scene)) u->play(u->click);
+    };
+    auto* l = &live;
+    button.onClick = [l] { l->onClick(); };
+    view.setActive(false);  // shown while the clock runs
+}
+
 void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
                      buttonUI& b) {
     // Icon, the challenge clock (or the day), the hour, and Done at the right end.
@@ -69,6 +95,7 @@ void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObje
     auto* bp = &b;
     kit::button(s, clock, "doneButton", kit::kRight, {-10, 0}, {66, 60}, a, "icon:done", "",
                 [bp] { bp->OnClickDone(); });
+    buildLiveCount(s, a, clock);
     clock.addComponent<belowBanner>();
     clock.setActive(false);
 }
@@ -149,8 +176,8 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens
     auto* nb = &next.addComponent<gameEndButton>();
     next.getComponent<engine::Button>()->onClick = [nb] { nb->OnClickNext(); };
     // Back to the menu, as the pause menu's MENU goes (with its ad chance).
-    GameObject& menu = kit::button(s, box, name + "MenuButton", kit::kBottom, {-170, 26},
-                                   {220, 86}, a, "icon:exit", "MENU", {});
+    GameObject& menu = kit::button(s, box, name + "MenuButton", kit::kBottom, {-170, 26}, {220, 86},
+                                   a, "icon:exit", "MENU", {});
     auto* mb = &menu.addComponent<PauseMenuUI>();
     menu.getComponent<engine::Button>()->onClick = [mb] { mb->OnClickBack(); };
     if (name == "gameCompletedUI")
