@@ -1,11 +1,14 @@
-// The blueprint's legend at every screen shape, with the largest one (the first house: eight
-// kinds): during the countdown and when a tap on the live count shows it again, it stays on the
-// screen and covers none of the controls, the pause and zoom buttons above all.
+// The live count and the blueprint's legend at every screen shape, with the largest legend (the
+// first house: eight kinds): during the countdown and when a tap on the live count shows it
+// again, the legend stays on the screen and covers none of the controls, the pause and zoom
+// buttons above all; the count covers no control, and the messages that come and go at the top
+// leave it readable.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "control/display.hpp"
 #include "engine/ui.hpp"
 #include "support/game_harness.hpp"
 #include "support/house_seed.hpp"
@@ -102,6 +105,25 @@ TEST_P(LegendLayout, TheLiveCountCoversNoControl) {
         auto* o = h.find(n);
         ASSERT_NE(o, nullptr) << n;
         EXPECT_FALSE(overlap(r, h.engine().uiScreenRect(*o))) << "the count covers " << n;
+    }
+}
+
+TEST_P(LegendLayout, TheMessagesAtTheTopLeaveTheCountReadable) {
+    GameHarness h(testing_support::seedForHouse(1));
+    h.screenSize(GetParam().w, GetParam().h);
+    h.load("Staza1");
+    h.seconds(4.5);
+    auto* d = game::display::of(h.scene());
+    d->BlockPostError("You can't place block on that position");
+    // The notice that a game is played without saving, shown as a failed save shows it.
+    for (auto* o : h.find("HUD")->children())
+        if (o->name == "saveNotice") o->setActive(true);
+    h.seconds(1);  // the banner has come down and holds
+    engine::Rect count = h.engine().uiScreenRect(*h.find("liveCount"));
+    for (const char* n : {"blockError", "saveNotice"}) {
+        auto* o = h.find(n);
+        ASSERT_NE(o, nullptr) << n;
+        EXPECT_FALSE(overlap(count, h.engine().uiScreenRect(*o))) << n << " covers the count";
     }
 }
 
