@@ -55,9 +55,11 @@ class display : public engine::GameBehaviour<display> {
     engine::ObjectRef pauseUI;
     engine::ObjectRef gameEndUI;
     engine::ObjectRef gameCompletedUI;
-    // The unfinished-house screen's title and hint, which a death rewrites.
+    // The unfinished-house screen's title and hint, which a death rewrites, and its line that
+    // only a death shows: what the death's wipe reset.
     engine::Ref<engine::Text> gameEndTitle;
     engine::Ref<engine::Text> gameEndHint;
+    engine::Ref<engine::Text> gameEndReset;
     engine::ObjectRef fadeSleep;
     std::vector<engine::Text*> gameEndTextPercentage;
     std::vector<engine::Text*> gameCompletedTextPercentage;

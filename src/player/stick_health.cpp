@@ -96,6 +96,11 @@ void stick::gameEnd() {
     // The end screen tells a death from a house left unfinished.
     if (d->gameEndTitle) d->gameEndTitle->text = "YOU DIED";
     if (d->gameEndHint) d->gameEndHint->text = "Lava, cactus and zombies hurt. Eat to heal.";
+    // The wipe keeps only the builder: the screen says what went with it.
+    if (engine::Text* reset = d->gameEndReset) {
+        reset->text = "Your house counter, colour and sound are reset.";
+        reset->gameObject().setActive(true);
+    }
     d->gameEndUI->setActive(true);
 }
 

@@ -186,6 +186,16 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, GameObject& screens
     return root;
 }
 
+// Under the hint of the unfinished-house screen, shown only after a death.
+engine::Text& deathResetLine(engine::Scene& s, GameObject& screen) {
+    GameObject* box = screen.findChild(screen.name + "Panel");
+    auto& line = kit::widget(s, box ? *box : screen, screen.name + "Reset", kit::kCentre, {0, -126},
+                             {600, 30});
+    auto& text = kit::text(line, "", 22, Color::rgba8(255, 190, 150));
+    line.setActive(false);
+    return text;
+}
+
 void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
     GameObject* clock = d.dayText->gameObject().parent();
     GameObject& holder =
@@ -278,6 +288,7 @@ void buildChallengeUi(engine::Scene& s, const GameAssets& a, display& d, GameCan
                              d.gameEndTextPercentage, title, hint);
     d.gameEndTitle = title;
     d.gameEndHint = hint;
+    d.gameEndReset = &deathResetLine(s, *d.gameEndUI);
     d.gameCompletedUI = &endScreen(s, a, *ui.screens, "gameCompletedUI", "HOUSE COMPLETED!",
                                    "Well built! One more house on your street.", kGold,
                                    d.gameCompletedTextPercentage, title, hint);
