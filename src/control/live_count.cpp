@@ -30,9 +30,11 @@ void LiveCount::update() {
     } else {
         sinceCount_ = kRecountEvery;
     }
-    if (engine::Text* t = text) {
-        std::string now = label(d->houseCount);
-        if (t->text != now) t->text = now;
+    engine::Text* t = text;
+    if (t && (!labelled_ || d->houseCount != labelledCount_)) {
+        t->text = label(d->houseCount);
+        labelledCount_ = d->houseCount;
+        labelled_ = true;
     }
 }
 

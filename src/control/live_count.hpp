@@ -37,6 +37,8 @@ class LiveCount : public engine::GameBehaviour<LiveCount> {
   private:
     void show(bool on);
     float sinceCount_ = kRecountEvery;  // the first frame shown counts at once
+    HouseCount labelledCount_;          // what the text says
+    bool labelled_ = false;
 };
 
 }  // namespace game
