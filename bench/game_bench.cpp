@@ -89,6 +89,30 @@ void BM_FrameWithBuiltHouseAndItems(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithBuiltHouseAndItems)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+// One count of the house, as the live count on the HUD makes four times a second and the finish
+// check once: a point query per shadow block, over a house built whole.
+void BM_HouseCount(benchmark::State& state) {
+    Game g(atlas(), sounds());
+    g.startChallenge();
+    engine::Scene& s = g.engine.scene();
+    auto* d = game::display::of(s);
+    for (auto* shadow : d->blockSenkaFolder->children()) {
+        std::string kind = shadow->name.substr(0, shadow->name.size() - 7);  // less "(Clone)"
+        for (auto* tmpl : d->blocks)
+            if (tmpl->name == kind) {
+                auto& b = s.instantiate(*tmpl, shadow->position(), d->blocksFolder);
+                for (auto* c : b.getComponents<engine::Collider>()) c->setTrigger(true);
+                b.setActive(true);
+                break;
+            }
+    }
+    g.frames(2);
+    for (auto _ : state) benchmark::DoNotOptimize(d->countHouse().right);
+    state.counters["cells"] = d->houseCount.cells;
+    state.counters["right"] = d->houseCount.right;
+}
+BENCHMARK(BM_HouseCount)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 namespace {

@@ -72,6 +72,15 @@ Canvas panel() {
     return c;
 }
 
+// The panel drawn solid: nothing behind it shows through (the rounded corners stay clear).
+Canvas solidPanel() {
+    Canvas c = panel();
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (Argb p = c.at(x, y); alphaOf(p) > 0) c.set(x, y, hex(p));
+    return c;
+}
+
 Canvas button(bool pressed) {
     Canvas c(32, 32);
     int top = pressed ? 2 : 0;
@@ -181,6 +190,19 @@ void speaker(Canvas& c) {
     c.triangle(3.5f, 8.0f, 9.0f, 2.5f, 9.0f, 13.5f, kWhite);
 }
 
+// An eighth note: a round head low on the left, its stem and flag.
+void note(Canvas& c) {
+    c.fillCircle(4.5f, 11.5f, 2.6f, kWhite);
+    c.fillRect(6, 2, 2, 10, kWhite);
+    c.capsule(7.5f, 2.5f, 9.5f, 6.0f, 1.0f, kWhite);
+}
+
+// The red cross of a switch that is off, on the icon's right.
+void offCross(Canvas& c) {
+    c.capsule(10.5f, 5.5f, 14.0f, 10.5f, 1.1f, hex(0xF04848));
+    c.capsule(14.0f, 5.5f, 10.5f, 10.5f, 1.1f, hex(0xF04848));
+}
+
 void magnifier(Canvas& c, bool plus) {
     c.capsule(10.0f, 10.0f, 13.5f, 13.5f, 1.6f, hex(0x8A5A30));
     c.fillCircle(6.5f, 6.5f, 3.6f, hex(0x9CD4F0));
@@ -280,8 +302,19 @@ void addIcons(SpriteSet& out) {
     });
     add("soundOff", [](Canvas& c) {
         speaker(c);
-        c.capsule(10.5f, 5.5f, 14.0f, 10.5f, 1.1f, hex(0xF04848));
-        c.capsule(14.0f, 5.5f, 10.5f, 10.5f, 1.1f, hex(0xF04848));
+        offCross(c);
+    });
+    // Two notes joined by a beam; off, one note and the sound switch's cross.
+    add("musicOn", [](Canvas& c) {
+        c.fillCircle(4.0f, 12.0f, 2.4f, kWhite);
+        c.fillCircle(11.5f, 10.5f, 2.4f, kWhite);
+        c.fillRect(5, 3, 2, 9, kWhite);
+        c.fillRect(12, 2, 2, 8, kWhite);
+        c.capsule(6.0f, 3.5f, 13.0f, 2.5f, 1.2f, kWhite);
+    });
+    add("musicOff", [](Canvas& c) {
+        note(c);
+        offCross(c);
     });
     add("left", [](Canvas& c) {
         c.triangle(1.0f, 8.0f, 8.5f, 1.0f, 8.5f, 15.0f, kWhite);
@@ -426,6 +459,7 @@ Canvas wrongCorner() {
 
 void addUiSprites(SpriteSet& out) {
     out.push_back({"ui:panel", panel(), 0.5f, 0.5f, 8});
+    out.push_back({"ui:panelSolid", solidPanel(), 0.5f, 0.5f, 8});
     out.push_back({"ui:button", button(false), 0.5f, 0.5f, 8});
     out.push_back({"ui:buttonPressed", button(true), 0.5f, 0.5f, 8});
     out.push_back({"ui:slot", slot(), 0.5f, 0.5f, 4});

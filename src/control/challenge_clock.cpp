@@ -25,25 +25,42 @@ void showParent(engine::GameObject* child, bool on) {
 }
 }  // namespace
 
+int HouseCount::percent() const {
+    if (cells <= 0) return 0;  // an empty blueprint scores 0 rather than dividing by zero
+    return static_cast<int>(
+        std::floor(static_cast<float>(right) / static_cast<float>(cells) * 100.0f));
+}
+
 void display::SetTimerCount() {
+    clockRunning = true;
     startRoutine(TimerCount());
 }
 
 engine::Routine display::TimerCount() {
     co_await wait(1.0);
     // A dead character's challenge is over: it is not scored when the clock runs out.
-    if (auto* s = player ? player->getComponent<stick>() : nullptr; s && !s->live) co_return;
+    if (auto* s = player ? player->getComponent<stick>() : nullptr; s && !s->live) {
+        clockRunning = false;
+        co_return;
+    }
     // Free play began within the second after a Done: the clock's last step has nothing to show.
-    if (freePlay) co_return;
+    if (freePlay) {
+        clockRunning = false;
+        co_return;
+    }
     if (timerCount <= 0) {
         if (!finished) CheckFinish();
+        clockRunning = false;
         co_return;
     }
     --timerCount;
     showTimerText();
     if (timerCount > 0 && timerCount <= kLastSeconds)
         if (auto* u = uiSounds::of(scene())) u->play(u->tick);
-    if (!finished) startRoutine(TimerCount());
+    if (!finished)
+        startRoutine(TimerCount());
+    else
+        clockRunning = false;
 }
 
 void display::showTimerText() {
@@ -54,18 +71,23 @@ void display::showTimerText() {
     if (timerCount > 0 && timerCount <= kLastSeconds) dayText->color = kClockRed;
 }
 
-void display::CheckFinish() {
-    finished = true;
-    if (!blockSenkaFolder) return;
-    blockSenkaFolder->setActive(true);
-    float n = 0;
+const HouseCount& display::countHouse() {
+    houseCount = {};
+    if (!blockSenkaFolder) return houseCount;
     for (auto* child : blockSenkaFolder->children())
         if (auto* checker = child->getComponent<BlockSenkaChecker>();
             checker && checker->ReturnCol())
-            n += 1;
-    int count = blockSenkaFolder->childCount();
-    // An empty blueprint scores 0 rather than dividing by zero.
-    int p = count > 0 ? static_cast<int>(std::floor(n / static_cast<float>(count) * 100.0f)) : 0;
+            ++houseCount.right;
+    houseCount.cells = blockSenkaFolder->childCount();
+    return houseCount;
+}
+
+void display::CheckFinish() {
+    finished = true;
+    clockRunning = false;
+    if (!blockSenkaFolder) return;
+    blockSenkaFolder->setActive(true);
+    int p = countHouse().percent();
     engine::Settings& st = engine().settings;
     std::string label = std::to_string(p) + "%";
     uiSounds* sounds = uiSounds::of(scene());

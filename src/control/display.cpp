@@ -236,6 +236,9 @@ void display::fields(engine::Fields& f) const {
     f("zoomOut", zoomOut);
     f("finished", finished);
     f("freePlay", freePlay);
+    f("clockRunning", clockRunning);
+    f("houseRight", houseCount.right);
+    f("houseCells", houseCount.cells);
     f("orthSize", orthSize);
     f("blocks", static_cast<int>(blocks.size()));
     f("items", static_cast<int>(items.size()));

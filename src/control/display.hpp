@@ -12,6 +12,16 @@
 
 namespace game {
 
+// A count of the house blueprint: how many of its shadow blocks hold their right block.
+struct HouseCount {
+    int right = 0;  // shadow blocks with a block of their own kind in them
+    int cells = 0;  // shadow blocks of the blueprint
+    bool operator==(const HouseCount&) const = default;
+    // The finish check's percentage: right / cells × 100 in single precision, floored; 0 for a
+    // blueprint without cells.
+    int percent() const;
+};
+
 class display : public engine::GameBehaviour<display> {
   public:
     static constexpr std::string_view kTypeName = "display";
@@ -53,9 +63,11 @@ class display : public engine::GameBehaviour<display> {
     engine::ObjectRef countdownPanel;
     // Done on the clock panel, which free play has no use for.
     engine::ObjectRef doneButton;
-    // The unfinished-house screen's title and hint, which a death rewrites.
+    // The unfinished-house screen's title and hint, which a death rewrites, and its line that
+    // only a death shows: what the death's wipe reset.
     engine::Ref<engine::Text> gameEndTitle;
     engine::Ref<engine::Text> gameEndHint;
+    engine::Ref<engine::Text> gameEndReset;
     engine::ObjectRef fadeSleep;
     std::vector<engine::Text*> gameEndTextPercentage;
     std::vector<engine::Text*> gameCompletedTextPercentage;
@@ -98,6 +110,11 @@ class display : public engine::GameBehaviour<display> {
     // the clock panel shows the day and the hour, and nothing is scored again. The HUD's parts
     // that belong to the challenge alone read it to stay hidden.
     bool freePlay = false;
+    // The challenge clock ticks: from the end of the countdown until it stops.
+    bool clockRunning = false;
+    // The blueprint as last counted, by the finish check or, while the clock runs, the live
+    // count on the HUD: both count by the same rule (countHouse).
+    HouseCount houseCount;
     engine::Ref<engine::Text> averageHouseText;
     float orthSize = 0;
 
@@ -129,6 +146,9 @@ class display : public engine::GameBehaviour<display> {
     // controls back, the clock panel with the day and the hour, no blueprint, no countdown, the
     // tune at its playing volume, NEXT on the pause panel.
     void startFreePlay();
+    // Asks every shadow block whether its right block stands in it (the finish check's count)
+    // and keeps the result in houseCount.
+    const HouseCount& countHouse();
     void EncodeDataVoidTimer(float time, bool roomMenu);
     engine::Routine WaitAndEncode(float time, bool roomMenu);
     void playSound(int k);

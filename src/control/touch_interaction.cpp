@@ -43,6 +43,9 @@ constexpr float kFenceDepth = -5.0f;
 constexpr float kBedLength = 1.6f;
 constexpr float kBedClearance = 0.2f;
 constexpr const char* kPlaceError = "You can't place block on that position";
+// Where seeds and saplings grow (the surface's own grass is not a grass block).
+constexpr const char* kGrowsOnGrassOrDirt = "Plant it on a grass or dirt block";
+constexpr const char* kGrowsOnSand = "Plant it on a sand block";
 
 // What breaking an object gives: its instance name and the item number thrown out.
 struct BreakEntry {
@@ -151,23 +154,26 @@ GameObject& placeCopy(TouchContext& c, const GameObject& t, Vec3 at) {
     return placeWorldBlock(c.scene, t, {at.x, at.y}, c.d.blocksFolder, {}, at.z);
 }
 
-void showPlaceError(display& d) {
-    if (d.blockError && !d.blockError->activeSelf()) d.BlockPostError(kPlaceError);
+void showPlaceError(display& d, std::string_view hint = {}) {
+    if (!d.blockError || d.blockError->activeSelf()) return;
+    std::string message = kPlaceError;
+    if (!hint.empty()) message += "\n" + std::string(hint);
+    d.BlockPostError(message);
 }
 
 GameObject* probe(TouchContext& c, Vec2 at, float radius) {
     return c.physics.overlapCircle(at, radius).object;
 }
 
-// Saplings and crops need the right ground in the cell below.
+// Saplings and crops need the right ground in the cell below; refused, the message says which.
 void placePlant(TouchContext& c, const GameObject& t, Vec2 cell,
-                std::initializer_list<std::string_view> grounds) {
+                std::initializer_list<std::string_view> grounds, std::string_view where) {
     GameObject* below = probe(c, {cell.x, cell.y - kSupportDepth}, kSmallProbe);
     if (below && isOneOf(below->name, grounds)) {
         placeCopy(c, t, {cell.x, cell.y, 0});
         c.d.playSound(sound::placed);
     } else {
-        showPlaceError(c.d);
+        showPlaceError(c.d, where);
     }
 }
 
@@ -257,9 +263,9 @@ const GameObject* selectedTemplate(const display& d, const Inventory& inventory)
 void place(TouchContext& c, const GameObject& t, Vec2 cell) {
     const std::string& name = t.name;
     if (isOneOf(name, {"grana", "carrot", "psenica"}))
-        placePlant(c, t, cell, {"grass(Clone)", "dirt(Clone)"});
+        placePlant(c, t, cell, {"grass(Clone)", "dirt(Clone)"}, kGrowsOnGrassOrDirt);
     else if (name == "granaDesert")
-        placePlant(c, t, cell, {"sand(Clone)"});
+        placePlant(c, t, cell, {"sand(Clone)"}, kGrowsOnSand);
     else if (isOneOf(name, {"door", "sign", "door2"}))
         placeOnBlock(c, t, cell);
     else if (name == "stoneFence")

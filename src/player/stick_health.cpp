@@ -98,6 +98,11 @@ void stick::gameEnd() {
     if (d->gameEndHint) d->gameEndHint->text = "Lava, cactus and zombies hurt. Eat to heal.";
     // A dead builder cannot build on.
     d->offerKeepBuilding(false);
+    // The wipe keeps only the builder: the screen says what went with it.
+    if (engine::Text* reset = d->gameEndReset) {
+        reset->text = "Your house counter, colour and sound are reset.";
+        reset->gameObject().setActive(true);
+    }
     d->gameEndUI->setActive(true);
 }
 

@@ -2,10 +2,10 @@
 
 #include "control/build_cursor.hpp"
 #include "control/display.hpp"
-#include "scenes/portrait_hud.hpp"
+#include "control/live_count.hpp"
+#include "inventory/craft_screen.hpp"
+#include "player/stick.hpp"
 #include "scenes/scene_kit.hpp"
-#include "ui/fit_width.hpp"
-#include "ui/portrait_layout.hpp"
 #include "world/blueprint_marks.hpp"
 
 namespace game {
@@ -15,6 +15,7 @@ namespace {
 constexpr engine::Vec2 kLegendAt{0, -16};
 constexpr engine::Vec2 kLegendSize{300, 64};  // the legend sizes itself to its kinds
 const engine::Color kLegendTint{1, 1, 1, 0.92f};
+
 }  // namespace
 
 void buildBuildAids(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
@@ -25,12 +26,21 @@ void buildBuildAids(engine::Scene& s, const GameAssets& a, display& d, GameCanva
     engine::GameObject& legend =
         kit::widget(s, *ui.hud, "blueprintLegend", kit::kTop, kLegendAt, kLegendSize);
     kit::image(legend, kit::sprite(a, "ui:panel"), kLegendTint, true).raycastTarget = false;
-    // On a portrait screen, at the clock panel's place in the second row.
-    if (ui.portrait)
-        ui.portrait->add(legend, portraitLayout::at(kit::kTop, {0, -portrait::kSecondRow}));
-    legend.addComponent<fitWidth>();  // a long legend on a narrow screen
     auto& l = legend.addComponent<BlueprintLegend>();
     l.countdown = s.find("countdown");
+    // Shown again by a tap on the live count, under it. The controls of the HUD's top that it
+    // never covers (most of them hidden until the countdown ends).
+    engine::GameObject* clock = d.clockText ? d.clockText->gameObject().parent() : nullptr;
+    engine::GameObject* count = clock ? clock->findChild("liveCount") : nullptr;
+    l.below = count;
+    if (auto* live = clock ? clock->getComponent<LiveCount>() : nullptr) live->legend = &l;
+    auto* craft = ui.hud->getComponent<craftScreen>();
+    auto* builder = d.characters.empty() ? nullptr : d.characters.front()->getComponent<stick>();
+    for (engine::GameObject* o :
+         {s.find("pauseHolder"), s.find("zoomInButton"), s.find("zoomOutButton"),
+          craft ? craft->craftButton.get() : nullptr,
+          builder && builder->healthBar ? builder->healthBar->parent() : nullptr, clock, count})
+        if (o) l.keepClear.emplace_back(o);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "control/counting_number.hpp"
 #include "control/display.hpp"
 #include "control/end_animation.hpp"
+#include "control/live_count.hpp"
 #include "engine/animator.hpp"
 #include "engine/engine.hpp"
 #include "inventory/button_ui.hpp"
@@ -21,6 +22,7 @@
 #include "ui/pause_button.hpp"
 #include "ui/pause_menu_ui.hpp"
 #include "ui/portrait_layout.hpp"
+#include "ui/ui_sounds.hpp"
 
 namespace game {
 
@@ -36,8 +38,10 @@ const Color kGold = Color::rgba8(255, 214, 92);
 // Panels are opaque: what is behind never shows through their text.
 const Color kPanelTint{1, 1, 1, 1};
 // An end screen's panel on a portrait screen: the landscape one is wider than the screen.
-constexpr Vec2 kPortraitEndPanel{680, 740};
+constexpr Vec2 kPortraitEndPanel{680, 760};
 constexpr float kRowLabelSize = 30;
+constexpr Vec2 kLiveCountSize{210, 52};
+constexpr float kLiveCountGap = 4;  // under the clock panel
 
 std::shared_ptr<const engine::AnimatorController> countdownController() {
     auto c = std::make_shared<engine::AnimatorController>();
@@ -64,6 +68,28 @@ GameObject& panel(engine::Scene& s, GameObject& parent, const std::string& name,
     return p;
 }
 
+// The house's count hangs under the clock panel and goes wherever the panel goes.
+void buildLiveCount(engine::Scene& s, const GameAssets& a, GameObject& clock) {
+    GameObject& view =
+        kit::widget(s, clock, "liveCount", kit::kBottom, {0, -kLiveCountGap}, kLiveCountSize);
+    view.getComponent<engine::UIRect>()->pivot = kit::kTop;
+    kit::image(view, kit::sprite(a, "ui:panel"), kPanelTint, true);
+    auto& icon = kit::widget(s, view, "liveCountIcon", kit::kLeft, {14, 0}, {36, 36});
+    kit::image(icon, kit::sprite(a, "icon:house")).raycastTarget = false;
+    auto& label = kit::widget(s, view, "liveCountText", kit::kRight, {-14, 0}, {150, 44});
+    auto& live = clock.addComponent<LiveCount>();
+    live.view = &view;
+    live.text = &kit::text(label, "", 30, Color::white(), engine::TextAlign::Right);
+    auto& button = view.addComponent<engine::Button>();
+    engine::Scene* scene = &s;
+    button.onPress = [scene] {
+        if (auto* u = uiSounds::of(*scene)) u->play(u->click);
+    };
+    auto* l = &live;
+    button.onClick = [l] { l->onClick(); };
+    view.setActive(false);  // shown while the clock runs
+}
+
 void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObject& hud,
                      buttonUI& b, portraitLayout& layout) {
     // Icon, the challenge clock (or the day), the hour, and Done at the right end.
@@ -77,6 +103,7 @@ void buildClockPanel(engine::Scene& s, const GameAssets& a, display& d, GameObje
     auto* bp = &b;
     d.doneButton = &kit::button(s, clock, "doneButton", kit::kRight, {-10, 0}, {66, 60}, a,
                                 "icon:done", "", [bp] { bp->OnClickDone(); });
+    buildLiveCount(s, a, clock);
     clock.addComponent<belowBanner>();
     clock.setActive(false);
     // The second row, under health; what sits beside the panel has the rest of the row.
@@ -194,7 +221,7 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, display& d, GameObj
     layout.add(caption, Place::at(kit::kTop, {-60, -290}));
     layout.add(small, Place::at(kit::kTop, {110, -290}));
     layout.add(h, Place::at(kit::kTop, {0, -345}));
-    layout.add(row, Place::at(kit::kTop, {0, -410}, Vec2{350, 3 * 86 + 2 * 20}));
+    layout.add(row, Place::at(kit::kTop, {0, -430}, Vec2{350, 3 * 86 + 2 * 20}));
     engine::Ref<buttonRow> rowRef = &rowLayout;
     layout.onTurn([rowRef](bool portrait) {
         buttonRow* r = rowRef;
@@ -206,6 +233,16 @@ GameObject& endScreen(engine::Scene& s, const GameAssets& a, display& d, GameObj
         root.addComponent<confettiBurst>().piece = kit::sprite(a, "fx:confetti");
     root.setActive(false);
     return root;
+}
+
+// Under the hint of the unfinished-house screen, shown only after a death.
+engine::Text& deathResetLine(engine::Scene& s, GameObject& screen) {
+    GameObject* box = screen.findChild(screen.name + "Panel");
+    auto& line = kit::widget(s, box ? *box : screen, screen.name + "Reset", kit::kCentre, {0, -126},
+                             {600, 30});
+    auto& text = kit::text(line, "", 22, Color::rgba8(255, 190, 150));
+    line.setActive(false);
+    return text;
 }
 
 void buildPause(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
@@ -318,6 +355,8 @@ void buildChallengeUi(engine::Scene& s, const GameAssets& a, display& d, GameCan
                              d.gameEndTextPercentage, title, hint, *ui.portrait);
     d.gameEndTitle = title;
     d.gameEndHint = hint;
+    d.gameEndReset = &deathResetLine(s, *d.gameEndUI);
+    ui.portrait->add(d.gameEndReset->gameObject(), Place::at(kit::kTop, {0, -390}));
     d.gameCompletedUI = &endScreen(s, a, d, *ui.screens, "gameCompletedUI", "HOUSE COMPLETED!",
                                    "Well built! One more house on your street.", kGold,
                                    d.gameCompletedTextPercentage, title, hint, *ui.portrait);

@@ -248,7 +248,8 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
     // After the generator: a continued game is rebuilt over what it made, and saved from there.
     auto& keeper = s.create("gameKeeper").addComponent<gameKeeper>();
     keeper.spawner = &spawner;
-    auto& said = kit::widget(s, *ui.hud, "saveNotice", kit::kTop, {0, -112}, {900, 56});
+    // Under the clock panel and the house's count.
+    auto& said = kit::widget(s, *ui.hud, "saveNotice", kit::kTop, {0, -164}, {900, 56});
     keeper.notice = &kit::text(said, "", 28, engine::Color::rgba8(255, 120, 96));
     said.setActive(false);
     ui.portrait->add(said,

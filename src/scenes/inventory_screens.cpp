@@ -17,6 +17,7 @@
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 #include "ui/portrait_layout.hpp"
+#include "ui/clear_of_banner.hpp"
 
 namespace game {
 
@@ -31,6 +32,8 @@ constexpr int kChestColumns = 7;
 constexpr float kSlot = 62.0f;
 constexpr float kGap = 8.0f;
 constexpr float kPad = 20.0f;
+// Above and below the slots: tight, so that the bag lowered under an ad banner still clears it.
+constexpr float kPadY = 12.0f;
 constexpr float kTitle = 110.0f;      // the panel's name sits left of the slots
 constexpr float kMarkerIcon = 0.12f;  // the marker's icon at 1.35 x camera size stays ~1 cell
 
@@ -44,7 +47,7 @@ void pressStartsDrag(GameObject& button) {
 GameObject& chestSlot(engine::Scene& s, const GameAssets& a, GameObject& holder, int slot) {
     int col = slot % kChestColumns, row = slot / kChestColumns;
     Vec2 pos{kPad + kTitle + static_cast<float>(col) * (kSlot + kGap),
-             -(kPad + static_cast<float>(row) * (kSlot + kGap))};
+             -(kPadY + static_cast<float>(row) * (kSlot + kGap))};
     GameObject& b = kit::widget(s, holder, fmt::format("chestSlot{}", slot), kit::kTopLeft, pos,
                                 {kSlot, kSlot});
     kit::image(b, kit::sprite(a, "ui:slot"));
@@ -61,8 +64,10 @@ GameObject& chestSlot(engine::Scene& s, const GameAssets& a, GameObject& holder,
     return b;
 }
 
-// The bag's bottom edge, from the canvas centre: just over the chest panel.
+// The bag's bottom edge, from the canvas centre: just over the chest panel, whose centre is
+// here (its bottom on the bar's top, 88 over the canvas's bottom at 720 high).
 constexpr float kBagBottom = -92.0f;
+constexpr float kChestCentre = -194.0f;
 // A lighter square under each slot's icon, so that see-through icons (glass) read on the slot.
 const Color kSlotBacking = Color::rgba8(172, 180, 194);
 const Color kDimmer{0.02f, 0.03f, 0.06f, 0.55f};
@@ -210,6 +215,8 @@ void dressBag(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& u
     rect->pivot = {0.5f, 0};
     rect->anchoredPosition = {0, kBagBottom};
     rect->size.x = bagView::kWidth;
+    // On a phone the bag brings the ad banner along the top: its title stays under it.
+    panel.addComponent<clearOfBanner>();
 
     auto& view = panel.addComponent<bagView>();
     view.dimmer = &dimmer;
@@ -268,9 +275,10 @@ void buildInventoryScreens(engine::Scene& s, const GameAssets& a, display& d, Ga
     // The chest panel: a frame holding "ChestInventory", whose children are the 14 buttons.
     int rows = (kChestSlots + kChestColumns - 1) / kChestColumns;
     Vec2 size{2 * kPad + kTitle + kChestColumns * kSlot + (kChestColumns - 1) * kGap,
-              2 * kPad + static_cast<float>(rows) * kSlot + static_cast<float>(rows - 1) * kGap};
-    // Under the long inventory, above the bar.
-    GameObject& panel = kit::widget(s, *ui.inventory, "chestPanel", kit::kCentre, {0, -186}, size);
+              2 * kPadY + static_cast<float>(rows) * kSlot + static_cast<float>(rows - 1) * kGap};
+    // Under the long inventory, standing on the bar.
+    GameObject& panel =
+        kit::widget(s, *ui.inventory, "chestPanel", kit::kCentre, {0, kChestCentre}, size);
     auto& backing = kit::stretch(s, panel, "chestBack", 5);
     kit::image(backing, kit::sprite(a, "ui:white"), Color::rgba8(44, 34, 28));
     kit::image(panel, kit::sprite(a, "ui:panel"), Color::white(), true);

@@ -282,7 +282,8 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
 
     // Character choice on the right.
     GameObject& choice = kit::widget(s, ui, "characterChoice", kit::kRight, {-50, -40}, {560, 440});
-    kit::image(choice, kit::sprite(a, "ui:panel"), Color::white(), true);
+    // Solid: the backdrop's bushes and grass never show through between the builders.
+    kit::image(choice, kit::sprite(a, "ui:panelSolid"), Color::white(), true);
     auto& pick = kit::widget(s, choice, "chooseTitle", kit::kTop, {0, -16}, {500, 50});
     kit::text(pick, "CHOOSE YOUR BUILDER", 30, kGold);
     std::vector<GameObject*> buttons;
@@ -331,12 +332,14 @@ void buildMenuScene(engine::Scene& s, const GameAssets& a) {
     toggle->onSprite = kit::sprite(a, "icon:soundOn");
     toggle->offSprite = kit::sprite(a, "icon:soundOff");
     sound.getComponent<engine::Button>()->onClick = [toggle] { toggle->onClickToggle(); };
-    // Music beside it, switched on its own.
+    // Music beside it, switched on its own, crossed out when off as the sound is.
     GameObject& music = kit::button(s, ui, "musicToggle", kit::kTopRight, {-120, -24}, {84, 84}, a,
-                                    "", "\u266A", {});
+                                    "icon:musicOn", "", {});
     auto* musicToggle = &music.addComponent<soundToggleUI>();
     musicToggle->key = keys::globalMusic;
-    musicToggle->label = music.findChild("musicToggleLabel");
+    musicToggle->icon = music.findChild("musicToggleIcon");
+    musicToggle->onSprite = kit::sprite(a, "icon:musicOn");
+    musicToggle->offSprite = kit::sprite(a, "icon:musicOff");
     music.getComponent<engine::Button>()->onClick = [musicToggle] { musicToggle->onClickToggle(); };
 
     promotionPanel(s, ui, a);

@@ -13,7 +13,8 @@ inline constexpr float kTopRow = 84;  // the banner's strip (72) and a margin
 inline constexpr float kCornerButton = 84;
 inline constexpr float kCornerStep = 92;  // pause, crafting, zoom out, zoom in from the left
 inline constexpr float kSecondRow = kTopRow + kCornerButton + 12;  // the clock panel
-inline constexpr float kUnderRows = kSecondRow + 78 + 12;  // messages, under the clock panel
+// Messages: under the clock panel and the house's count that hangs under it.
+inline constexpr float kUnderRows = kSecondRow + 78 + 4 + 52 + 12;
 inline constexpr float kEdge = 16;  // the panels' margin to the screen's left edge
 // The health panel, narrower than on a landscape screen so that the row's buttons fit beside it.
 inline constexpr engine::Vec2 kHealthSize{300, 64};

@@ -36,7 +36,7 @@ namespace {
 constexpr Vec2 kBannerSize{880, 92};
 constexpr Vec2 kPortraitBannerSize{680, 92};
 constexpr float kBannerHidden = 110;  // above the top edge
-constexpr float kBannerShown = -104;  // under the clock panel
+constexpr float kBannerShown = -156;  // under the clock panel and the house's count
 constexpr float kBannerIn = 0.25f;
 constexpr float kBannerHold = 2.2f;
 constexpr float kBannerOut = 2.6f;

@@ -17,9 +17,6 @@ void soundToggleUI::refresh() {
     if (icon)
         if (auto* img = icon->getComponent<engine::Image>())
             img->sprite = on ? onSprite : offSprite;
-    if (label)
-        if (auto* t = label->getComponent<engine::Text>())
-            t->color = on ? engine::Color::white() : engine::Color{0.35f, 0.35f, 0.38f, 1};
 }
 
 }  // namespace game

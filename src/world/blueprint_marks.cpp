@@ -11,6 +11,7 @@
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
+#include "engine/ui_layout.hpp"
 #include "world/block_senka_checker.hpp"
 
 namespace game {
@@ -332,22 +333,37 @@ const CellFill* BlueprintMarks::fillAt(Vec2 centre) const {
 // ---- BlueprintLegend ----
 
 namespace {
-constexpr float kLegendHeight = 64;
-constexpr float kLegendIcon = 42;
-constexpr float kLegendCountWidth = 72;
-constexpr float kLegendGap = 14;
+// Eight kinds, the most a blueprint has, fit in one row between the screen's left edge and the
+// pause button on the narrowest canvas (1280 wide).
+constexpr float kLegendRow = 54;    // a row of icons
+constexpr float kLegendRowPad = 5;  // above the first row and under the last
+constexpr float kLegendIcon = 36;
+constexpr float kLegendLabelAt = kLegendIcon + 2;  // the count starts this far right of the icon
+constexpr float kLegendCountWidth = 58;
+constexpr float kLegendGap = 8;
+constexpr float kLegendStep = kLegendLabelAt + kLegendCountWidth + kLegendGap;
 constexpr float kLegendPad = 16;
-constexpr float kLegendFont = 30;
+constexpr float kLegendFont = 26;
+constexpr float kLegendTop = 16;  // from the top of the screen, where the clock comes later
+constexpr float kUnderGap = 6;    // between the live count and the legend shown again
+constexpr float kClearGap = 4;    // kept free around every control it must not cover
 const Color kLegendText = Color::rgba8(255, 236, 170);
 
-GameObject& uiChild(engine::Scene& s, GameObject& parent, const std::string& name, Vec2 pos,
-                    Vec2 size) {
+GameObject& uiChild(engine::Scene& s, GameObject& parent, const std::string& name, Vec2 size) {
     GameObject& o = s.create(name, &parent);
     auto& r = o.addComponent<engine::UIRect>();
-    r.anchorMin = r.anchorMax = r.pivot = {0, 0.5f};
-    r.anchoredPosition = pos;
+    r.anchorMin = r.anchorMax = {0, 1};
+    r.pivot = {0, 0.5f};
     r.size = size;
     return o;
+}
+
+void moveTo(GameObject* o, Vec2 pos) {
+    if (auto* r = o ? o->getComponent<engine::UIRect>() : nullptr) r->anchoredPosition = pos;
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 }  // namespace
 
@@ -370,39 +386,147 @@ void BlueprintLegend::build(display& d) {
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     engine::Scene& s = scene();
     GameObject& me = gameObject();
-    float step = kLegendIcon + kLegendCountWidth + kLegendGap;
-    float width = 2 * kLegendPad + static_cast<float>(entries_.size()) * step - kLegendGap;
-    if (auto* r = me.getComponent<engine::UIRect>()) r->size = {width, kLegendHeight};
-    float x = kLegendPad;
     for (const auto& [k, count] : entries_) {
         std::string name(kMaterials[static_cast<std::size_t>(k)].name);
+        Entry e;
         // On a slot's light back, so that dark materials read on the panel too.
-        GameObject& back =
-            uiChild(s, me, "legendBack_" + name, {x - 3, 0}, {kLegendIcon + 6, kLegendIcon + 6});
+        GameObject& back = uiChild(s, me, "legendBack_" + name, {kLegendIcon + 6, kLegendIcon + 6});
         auto& slot = back.addComponent<engine::Image>(engine().sprite("ui:slot"));
         slot.raycastTarget = false;
         slot.nineSlice = true;
-        GameObject& icon = uiChild(s, me, "legendIcon_" + name, {x, 0}, {kLegendIcon, kLegendIcon});
+        GameObject& icon = uiChild(s, me, "legendIcon_" + name, {kLegendIcon, kLegendIcon});
         auto& img = icon.addComponent<engine::Image>(d.itemSprite(k));
         img.raycastTarget = false;
         img.preserveAspect = true;
-        GameObject& label = uiChild(s, me, "legendCount_" + name, {x + kLegendIcon + 2, 0},
-                                    {kLegendCountWidth, kLegendHeight});
+        GameObject& label = uiChild(s, me, "legendCount_" + name, {kLegendCountWidth, kLegendRow});
         auto& t = label.addComponent<engine::Text>("\u00D7" + std::to_string(count), kLegendFont);
         t.color = kLegendText;
         t.align = engine::TextAlign::Left;
-        x += step;
+        parts_.push_back({&back, &icon, &label});
     }
-    if (entries_.empty()) me.setActive(false);
+    if (entries_.empty()) {
+        me.setActive(false);
+        return;
+    }
+    arrange(static_cast<int>(entries_.size()));
+}
+
+Vec2 BlueprintLegend::sizeFor(int columns) const {
+    int n = static_cast<int>(entries_.size());
+    int rows = (n + columns - 1) / columns;
+    return {2 * kLegendPad + static_cast<float>(columns) * kLegendStep - kLegendGap,
+            2 * kLegendRowPad + static_cast<float>(rows) * kLegendRow};
+}
+
+void BlueprintLegend::arrange(int columns) {
+    columns_ = columns;
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        float x = kLegendPad + static_cast<float>(col) * kLegendStep;
+        float y = -(kLegendRowPad + (static_cast<float>(row) + 0.5f) * kLegendRow);
+        moveTo(parts_[i].back, {x - 3, y});
+        moveTo(parts_[i].icon, {x, y});
+        moveTo(parts_[i].label, {x + kLegendLabelAt, y});
+    }
+    if (auto* r = gameObject().getComponent<engine::UIRect>()) r->size = sizeFor(columns);
+}
+
+void BlueprintLegend::place() {
+    auto* rect = gameObject().getComponent<engine::UIRect>();
+    int n = static_cast<int>(entries_.size());
+    if (!rect || n == 0) return;
+    const engine::Engine& e = engine();
+    float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+    float scale = engine::uiScaleOf(gameObject(), w, h);
+    // Where it goes: centred at the top of the screen, or under the count.
+    float cx = w / 2, top = kLegendTop * scale;
+    if (GameObject* b = below.get(); again_ && b && b->live()) {
+        engine::Rect r = e.uiScreenRect(*b);
+        cx = r.x + r.w / 2;
+        top = r.y + r.h + kUnderGap * scale;
+    }
+    std::vector<engine::Rect> avoid;
+    float gap = kClearGap * scale;
+    for (const auto& ref : keepClear)
+        if (GameObject* o = ref.get(); o && o->live()) {
+            engine::Rect r = e.uiScreenRect(*o);
+            avoid.push_back({r.x - gap, r.y - gap, r.w + 2 * gap, r.h + 2 * gap});
+        }
+    auto at = [&](int columns, float y) {
+        Vec2 size = sizeFor(columns);
+        float sw = size.x * scale;
+        float x = std::clamp(cx - sw / 2, 0.0f, std::max(0.0f, w - sw));
+        return engine::Rect{x, y, sw, size.y * scale};
+    };
+    auto firstHit = [&](const engine::Rect& r) -> const engine::Rect* {
+        for (const auto& a : avoid)
+            if (overlaps(r, a)) return &a;
+        return nullptr;
+    };
+    // The fewest rows that cover nothing there, each row as full as the others.
+    int chosen = 0, widest = 0;
+    for (int columns = n; columns >= 1;) {
+        int rows = (n + columns - 1) / columns;
+        int even = (n + rows - 1) / rows;
+        engine::Rect r = at(even, top);
+        if (r.w <= w) {
+            if (!widest) widest = even;
+            if (!firstHit(r)) {
+                chosen = even;
+                break;
+            }
+        }
+        columns = even - 1;
+    }
+    float y = top;
+    if (!chosen) {
+        // Nothing fits there: the widest that the screen takes, moved down past what it covers.
+        chosen = widest ? widest : 1;
+        for (std::size_t guard = 0; guard <= avoid.size(); ++guard) {
+            const engine::Rect* hit = firstHit(at(chosen, y));
+            if (!hit) break;
+            y = hit->y + hit->h;
+        }
+    }
+    if (chosen != columns_) arrange(chosen);
+    engine::Rect r = at(chosen, y);
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 1};
+    rect->anchoredPosition = {r.x / scale, -r.y / scale};
+}
+
+void BlueprintLegend::hide() {
+    again_ = false;
+    if (gameObject().activeSelf()) gameObject().setActive(false);
+}
+
+void BlueprintLegend::showAgain(float seconds) {
+    GameObject* b = below.get();
+    if (!done_ || entries_.empty() || !b || !b->live()) return;
+    again_ = true;
+    until_ = engine().time.time + seconds;
+    gameObject().setActive(true);
+    place();
 }
 
 void BlueprintLegend::update() {
-    if (done_) return;
-    GameObject* panel = countdown.get();
-    if (panel && panel->activeInHierarchy()) return;
-    // The clock runs (or the countdown is gone): the legend has done its part.
-    done_ = true;
-    gameObject().setActive(false);
+    if (!done_) {
+        GameObject* panel = countdown.get();
+        if (panel && panel->activeInHierarchy()) {
+            place();
+            return;
+        }
+        // The clock runs (or the countdown is gone): the legend has done its part, until the
+        // player asks for it again.
+        done_ = true;
+        hide();
+        return;
+    }
+    GameObject* b = below.get();
+    if (!again_ || engine().time.time >= until_ || !b || !b->live()) {
+        hide();
+        return;
+    }
+    place();
 }
 
 }  // namespace game

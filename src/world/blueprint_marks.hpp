@@ -81,22 +81,44 @@ class BlueprintMarks : public engine::GameBehaviour<BlueprintMarks> {
 };
 
 // The kinds of the blueprint with their counts: icons with "×N", near the top of the screen
-// while the countdown runs; gone for good once the clock starts.
+// while the countdown runs, and again for a few seconds when the player asks (a tap on the live
+// count), under the count. It wraps into rows and moves down as far as it must so that it covers
+// none of the controls it is told to keep clear of.
 class BlueprintLegend : public engine::GameBehaviour<BlueprintLegend> {
   public:
     static constexpr std::string_view kTypeName = "BlueprintLegend";
-    engine::ObjectRef countdown;  // the countdown's panel: the legend shows only while it does
+    engine::ObjectRef countdown;  // the countdown's panel: the legend shows while it does
+    engine::ObjectRef below;      // shown again, it hangs under this (the live count)
+    std::vector<engine::ObjectRef> keepClear;  // controls it never covers
 
     void start() override;
     void update() override;
+    // Shows the legend again for this many seconds of play, under `below`; only while `below`
+    // shows.
+    void showAgain(float seconds);
+    bool shownAgain() const { return again_; }
 
     // (kind, count), most needed first.
     const std::vector<std::pair<int, int>>& entries() const { return entries_; }
+    int columns() const { return columns_; }
 
   private:
+    struct Entry {
+        engine::ObjectRef back, icon, label;
+    };
     void build(display& d);
+    void hide();
+    // Picks the widest arrangement that covers no control, and places the legend.
+    void place();
+    void arrange(int columns);
+    engine::Vec2 sizeFor(int columns) const;
+
     std::vector<std::pair<int, int>> entries_;
-    bool done_ = false;
+    std::vector<Entry> parts_;
+    int columns_ = 0;
+    bool done_ = false;   // the countdown is over
+    bool again_ = false;  // shown again by the player
+    double until_ = 0;    // game time the legend shown again goes at
 };
 
 // The kind number of a block or shadow by its object name ("wool(Clone)" is wool); -1 for none.

@@ -302,9 +302,10 @@ std::vector<Named> namedSprites() {
     };
     for (int f = 0; f < 6; ++f) out.push_back({"fx:explosion" + std::to_string(f), 32, 32});
     for (const char* icon :
-         {"eat",    "throw",   "attack",    "lighter", "sleep",   "done",     "jump", "pause",
-          "zoomIn", "zoomOut", "inventory", "craft",   "soundOn", "soundOff", "left", "right",
-          "close",  "play",    "help",      "exit",    "load",    "clock",    "house"})
+         {"eat",     "throw",    "attack",  "lighter",   "sleep", "done",    "jump",
+          "pause",   "zoomIn",   "zoomOut", "inventory", "craft", "soundOn", "soundOff",
+          "musicOn", "musicOff", "left",    "right",     "close", "play",    "help",
+          "exit",    "load",     "clock",   "house"})
         out.push_back({std::string("icon:") + icon, 16, 16});
     for (int n = 1; n <= 3; ++n)
         for (int c = 1; c <= 4; ++c)

@@ -101,7 +101,8 @@ TEST(TouchPlace, EmptyFoodAndWeaponSlotsDoNothingSilently) {
 }
 
 TEST(TouchPlace, PlantsAndDoorsNeedTheirSupport) {
-    enum Outcome { Placed, Message, Silent };
+    // A refused seed or sapling says, besides the rule's message, where it grows.
+    enum Outcome { Placed, Message, OnGrassOrDirt, OnSand, Silent };
     struct Case {
         const char* label;
         int kind;
@@ -114,20 +115,20 @@ TEST(TouchPlace, PlantsAndDoorsNeedTheirSupport) {
         {"sapling on dirt", kind::grana, kind::grass, "dirt(Clone)", Placed},
         {"carrot on grass", kind::carrot, kind::grass, "", Placed},
         {"carrot on dirt", kind::carrot, kind::grass, "dirt(Clone)", Placed},
-        {"carrot on sand", kind::carrot, kind::sand, "", Message},
-        {"carrot in the air", kind::carrot, -1, "", Message},
+        {"carrot on sand", kind::carrot, kind::sand, "", OnGrassOrDirt},
+        {"carrot in the air", kind::carrot, -1, "", OnGrassOrDirt},
         {"wheat on grass", kind::psenica, kind::grass, "", Placed},
         {"wheat on dirt", kind::psenica, kind::grass, "dirt(Clone)", Placed},
-        {"sapling on snow", kind::grana, kind::grass, "grassSnow(Clone)", Message},
-        {"sapling on sand", kind::grana, kind::sand, "", Message},
-        {"sapling on stone", kind::grana, kind::stone, "", Message},
+        {"sapling on snow", kind::grana, kind::grass, "grassSnow(Clone)", OnGrassOrDirt},
+        {"sapling on sand", kind::grana, kind::sand, "", OnGrassOrDirt},
+        {"sapling on stone", kind::grana, kind::stone, "", OnGrassOrDirt},
         {"sapling on the surface", kind::grana, kind::surfaceGrass, "grassNotCollect(Clone)",
-         Message},
-        {"sapling in the air", kind::grana, -1, "", Message},
-        {"wheat in the air", kind::psenica, -1, "", Message},
+         OnGrassOrDirt},
+        {"sapling in the air", kind::grana, -1, "", OnGrassOrDirt},
+        {"wheat in the air", kind::psenica, -1, "", OnGrassOrDirt},
         {"desert sapling on sand", kind::granaDesert, kind::sand, "", Placed},
-        {"desert sapling on grass", kind::granaDesert, kind::grass, "", Message},
-        {"desert sapling in the air", kind::granaDesert, -1, "", Message},
+        {"desert sapling on grass", kind::granaDesert, kind::grass, "", OnSand},
+        {"desert sapling in the air", kind::granaDesert, -1, "", OnSand},
         {"door on wool", kind::door, kind::wool, "", Placed},
         {"door on stone", kind::door, kind::stone, "", Placed},
         {"door on a sapling", kind::door, kind::grana, "", Silent},
@@ -149,12 +150,16 @@ TEST(TouchPlace, PlantsAndDoorsNeedTheirSupport) {
         w.touch(kX, kY);
         bool placed = w.inCell(cloneOf(c.kind), kX, kY) != nullptr;
         EXPECT_EQ(placed, c.outcome == Placed);
-        EXPECT_EQ(w.bannerShown(), c.outcome == Message);
+        bool message = c.outcome != Placed && c.outcome != Silent;
+        EXPECT_EQ(w.bannerShown(), message);
         EXPECT_EQ(w.soundsSince(mark),
                   c.outcome == Placed ? std::vector<int>{kPlaced} : std::vector<int>{});
-        if (c.outcome == Message) {
+        if (message) {
+            std::string want = "You can't place block on that position";
+            if (c.outcome == OnGrassOrDirt) want += "\nPlant it on a grass or dirt block";
+            if (c.outcome == OnSand) want += "\nPlant it on a sand block";
             auto* text = w.d->blockError->child(1)->getComponent<engine::Text>();
-            EXPECT_EQ(text->text, "You can't place block on that position");
+            EXPECT_EQ(text->text, want);
         }
     }
 }

@@ -89,6 +89,28 @@ TEST(PlayerHealth, DeathHidesTheControlsAndShowsTheEndScreen) {
     EXPECT_FLOAT_EQ(w.h.scene().mainCamera()->position().x, cam.x);
 }
 
+// A death wipes the house counter, the colour and the sound switches: its screen says so, and
+// a house left unfinished says nothing of the kind.
+TEST(PlayerHealth, TheDeathScreenSaysWhatTheDeathReset) {
+    const std::string reset = "Your house counter, colour and sound are reset.";
+    {
+        TouchWorld w;
+        w.h.frames(300);
+        w.s->playerDied();
+        w.h.frames(2);
+        auto* line = w.h.component<engine::Text>("gameEndUIReset");
+        ASSERT_NE(line, nullptr) << "not shown";
+        EXPECT_EQ(line->text, reset);
+    }
+    {
+        TouchWorld w;
+        w.h.frames(300);
+        ASSERT_TRUE(w.h.tap("doneButton"));
+        ASSERT_TRUE(w.d->gameEndUI->activeInHierarchy());
+        EXPECT_EQ(w.h.find("gameEndUIReset"), nullptr);
+    }
+}
+
 TEST(PlayerHealth, DeathLeavesOnlyTheCharacterChoice) {
     TouchWorld w;
     auto& st = w.h.settings();

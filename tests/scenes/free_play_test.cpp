@@ -101,6 +101,7 @@ class FreePlay {
                                     "jumpButton", "pauseButton"})
             EXPECT_TRUE(shown(h, control)) << control;
         EXPECT_FALSE(shown(h, "doneButton"));
+        EXPECT_FALSE(shown(h, "liveCount")) << "the house's count belongs to the challenge";
         EXPECT_EQ(textOf(h, "dayText"), "DAY " + std::to_string(day));
         EXPECT_FALSE(d->blockSenkaFolder->activeInHierarchy());
         // The end screen quietened the tune; playing on, it is back as it played.
@@ -230,6 +231,7 @@ TEST(FreePlay, TheFreePlayGameIsSavedAndContinued) {
     EXPECT_EQ(g.h.engine().time.timeScale, 1.0f);
     g.h.seconds(5.5);
     EXPECT_TRUE(shown(g.h, "doneButton"));
+    EXPECT_TRUE(shown(g.h, "liveCount")) << "a new challenge counts its house";
     EXPECT_TRUE(std::regex_match(textOf(g.h, "dayText"), std::regex("02:[0-9][0-9]s")))
         << textOf(g.h, "dayText");
     // Paused, the challenge's panel has no NEXT.
@@ -383,5 +385,6 @@ TEST(FreePlay, AGameStoredWithoutTheFreePlayMarkIsAChallenge) {
     EXPECT_TRUE(shown(g.h, "countdown"));
     g.h.seconds(5.5);
     EXPECT_TRUE(shown(g.h, "doneButton"));
+    EXPECT_TRUE(shown(g.h, "liveCount")) << "a new challenge counts its house";
     EXPECT_LT(g.d->timerCount, left) << "the clock runs on from where it was";
 }

@@ -198,3 +198,26 @@ TEST(MainMenu, ExitQuits) {
     ASSERT_TRUE(h.tap("exitButton"));
     EXPECT_TRUE(h.engine().platform.quitRequested);
 }
+
+// The builder choice is drawn solid: the menu's backdrop (bushes, grass) never shows through it.
+TEST(MainMenu, TheBuilderPanelIsOpaque) {
+    GameHarness h;
+    h.load("Menu");
+    h.frames(2);
+    auto* img = h.component<engine::Image>("characterChoice");
+    ASSERT_NE(img, nullptr);
+    EXPECT_FLOAT_EQ(img->color.a, 1.0f);
+    const engine::SpriteAtlas& atlas = testing_support::sharedAtlas();
+    const engine::SpriteRegion* r = atlas.region(img->sprite);
+    ASSERT_NE(r, nullptr);
+    // Everything but the rounded corners' few pixels.
+    constexpr int kCorner = 3;
+    int seeThrough = 0;
+    for (int y = 0; y < r->h; ++y)
+        for (int x = 0; x < r->w; ++x) {
+            bool corner =
+                (x < kCorner || x >= r->w - kCorner) && (y < kCorner || y >= r->h - kCorner);
+            if (!corner && (atlas.pixel(r->x + x, r->y + y) >> 24) != 0xFF) ++seeThrough;
+        }
+    EXPECT_EQ(seeThrough, 0);
+}
