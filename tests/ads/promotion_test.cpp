@@ -402,9 +402,9 @@ void PrintTo(const SlowCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PromotionSlow : public ::testing::TestWithParam<SlowCase> {};
+class PromotionStalled : public ::testing::TestWithParam<SlowCase> {};
 
-TEST_P(PromotionSlow, TheMenuRunsOnAndLeavingItHangsUp) {
+TEST_P(PromotionStalled, TheMenuRunsOnAndLeavingItHangsUp) {
     const SlowCase& c = GetParam();
     LocalHttpServer server;
     ASSERT_TRUE(server.listening());
@@ -432,7 +432,7 @@ TEST_P(PromotionSlow, TheMenuRunsOnAndLeavingItHangsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Promotion, PromotionSlow,
+    Promotion, PromotionStalled,
     ::testing::Values(SlowCase{"text_never_answered", false, Reply::stall()},
                       SlowCase{"text_dripping", false,
                                Reply::drip(promotionText("a", "b", "c", "d"), 1000ms)},

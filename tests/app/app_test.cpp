@@ -77,7 +77,7 @@ std::string writeFile(const TempDir& dir, const std::string& name, const std::st
 
 }  // namespace
 
-TEST(App, DumpHoldsTheStateSections) {
+TEST(AppSlow, DumpHoldsTheStateSections) {
     TempDir dir;
     auto dump = dir.path() / "out.json";
     ASSERT_EQ(runGame("--frames 120 --seed 1 --dump " + dump.string(), dir).code, 0);
@@ -94,7 +94,7 @@ TEST(App, DumpHoldsTheStateSections) {
         EXPECT_TRUE(d["objects"][0].contains(key)) << key;
 }
 
-TEST(App, AnAdOverTheNextSceneIsInTheDumpUntilItsXIsTapped) {
+TEST(AppSlow, AnAdOverTheNextSceneIsInTheDumpUntilItsXIsTapped) {
     TempDir dir;
     auto shown = dir.path() / "shown.json", closed = dir.path() / "closed.json";
     // Paused after the first 50 s with no ad loaded yet, then Back with one loaded: the ad shows
@@ -118,7 +118,7 @@ TEST(App, AnAdOverTheNextSceneIsInTheDumpUntilItsXIsTapped) {
     EXPECT_TRUE(names(readJson(closed)).empty());
 }
 
-TEST(App, TheSameSeedGivesTheSameDump) {
+TEST(AppSlow, TheSameSeedGivesTheSameDump) {
     TempDir a, b;
     auto da = a.path() / "d.json", db = b.path() / "d.json";
     ASSERT_EQ(runGame("--scene Staza1 --frames 200 --seed 9 --dump " + da.string(), a).code, 0);
@@ -130,7 +130,7 @@ TEST(App, TheSameSeedGivesTheSameDump) {
     EXPECT_NE(readJson(da)["objects"], readJson(dc)["objects"]);
 }
 
-TEST(App, GameSceneDumpHasTerrainAndBlueprint) {
+TEST(AppSlow, GameSceneDumpHasTerrainAndBlueprint) {
     TempDir dir;
     auto dump = dir.path() / "d.json";
     auto shot = dir.path() / "s.png";
@@ -156,7 +156,7 @@ TEST(App, GameSceneDumpHasTerrainAndBlueprint) {
     SDL_FreeSurface(s);
 }
 
-TEST(App, MalformedScriptLinesStopTheRunBeforeItStarts) {
+TEST(AppSlow, MalformedScriptLinesStopTheRunBeforeItStarts) {
     struct Case {
         std::string script;
         int line;
@@ -200,7 +200,7 @@ TEST(App, MalformedScriptLinesStopTheRunBeforeItStarts) {
     }
 }
 
-TEST(App, ScriptDrivesTheRealUi) {
+TEST(AppSlow, ScriptDrivesTheRealUi) {
     TempDir dir;
     auto mid = dir.path() / "mid.json";
     auto end = dir.path() / "end.json";
@@ -221,7 +221,7 @@ const nlohmann::json* shownIn(const nlohmann::json& dump, const std::string& nam
     return nullptr;
 }
 
-TEST(App, AScriptPlaysOnAfterTheChallengeThroughTheNightAndContinuesIt) {
+TEST(AppSlow, AScriptPlaysOnAfterTheChallengeThroughTheNightAndContinuesIt) {
     // From the menu at 60 frames a second: PLAY; the countdown, then the clock runs out and the
     // challenge is scored; KEEP BUILDING; to the camp's bed; night falls 360 s after the game
     // began; a sleep; the pause saves; MENU and CONTINUE.
@@ -304,7 +304,7 @@ const nlohmann::json* promotionIn(const nlohmann::json& j) {
     return nullptr;
 }
 
-TEST(App, PromoUrlPointsThePanelAtAServerAndAScriptTapsThePicture) {
+TEST(AppSlow, PromoUrlPointsThePanelAtAServerAndAScriptTapsThePicture) {
     testing_http::LocalHttpServer server;
     ASSERT_TRUE(server.listening());
     server.on("/promo.txt", testing_http::Reply::text(
@@ -328,7 +328,7 @@ TEST(App, PromoUrlPointsThePanelAtAServerAndAScriptTapsThePicture) {
     EXPECT_EQ(d["openedUrls"], nlohmann::json::array({server.url("/store")}));
 }
 
-TEST(App, AStalledPromotionServerNeverHoldsUpTheMenu) {
+TEST(AppSlow, AStalledPromotionServerNeverHoldsUpTheMenu) {
     testing_http::LocalHttpServer server;
     ASSERT_TRUE(server.listening());
     server.on("/promo.txt", testing_http::Reply::stall());
@@ -347,7 +347,7 @@ TEST(App, AStalledPromotionServerNeverHoldsUpTheMenu) {
     EXPECT_EQ((*promo)["failure"], "");  // still waiting when the run ended
 }
 
-TEST(App, SizeSetsTheScreenAndTheDumpGivesEachUiElementItsRect) {
+TEST(AppSlow, SizeSetsTheScreenAndTheDumpGivesEachUiElementItsRect) {
     TempDir dir;
     auto dump = dir.path() / "d.json";
     auto shot = dir.path() / "s.png";
@@ -374,7 +374,7 @@ TEST(App, SizeSetsTheScreenAndTheDumpGivesEachUiElementItsRect) {
     EXPECT_TRUE(found);
 }
 
-TEST(App, AtlasOptionWritesThePng) {
+TEST(AppSlow, AtlasOptionWritesThePng) {
     TempDir dir;
     auto atlas = dir.path() / "atlas.png";
     ASSERT_EQ(runGame("--atlas " + atlas.string(), dir).code, 0);
@@ -386,7 +386,7 @@ TEST(App, AtlasOptionWritesThePng) {
 
 // The icon menus and home screens show: square at the asked size, opaque, and not one flat
 // colour (the house and the grass are drawn on the sky). A size outside 16 to 1024 is refused.
-TEST(App, IconOptionWritesASquareIconOfTheGamesArt) {
+TEST(AppSlow, IconOptionWritesASquareIconOfTheGamesArt) {
     TempDir dir;
     for (int size : {16, 48, 192, 512}) {
         SCOPED_TRACE(size);
@@ -420,7 +420,7 @@ TEST(App, IconOptionWritesASquareIconOfTheGamesArt) {
             2);
 }
 
-TEST(App, BadCommandLinesExitTwoWithOneLineAndTheHint) {
+TEST(AppSlow, BadCommandLinesExitTwoWithOneLineAndTheHint) {
     struct Case {
         const char* args;
         const char* fragment;  // what the line must name
@@ -470,7 +470,7 @@ TEST(App, BadCommandLinesExitTwoWithOneLineAndTheHint) {
     }
 }
 
-TEST(App, HelpGoesToStdoutAndExitsZero) {
+TEST(AppSlow, HelpGoesToStdoutAndExitsZero) {
     TempDir dir;
     RunResult r = runGame("--help", dir);
     EXPECT_EQ(r.code, 0);
@@ -478,7 +478,7 @@ TEST(App, HelpGoesToStdoutAndExitsZero) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST(App, IntegerOptionsAreReadAsDecimalWithLeadingZeros) {
+TEST(AppSlow, IntegerOptionsAreReadAsDecimalWithLeadingZeros) {
     TempDir dir;
     auto frames = dir.path() / "frames.json";
     ASSERT_EQ(runGame("--frames 010 --dump " + frames.string(), dir).code, 0);
@@ -502,7 +502,7 @@ TEST(App, IntegerOptionsAreReadAsDecimalWithLeadingZeros) {
     EXPECT_FALSE(seeded("8") == ten) << "the seed must change the world";
 }
 
-TEST(App, CorruptSettingsFileIsMovedAsideAndTheGameStarts) {
+TEST(AppSlow, CorruptSettingsFileIsMovedAsideAndTheGameStarts) {
     TempDir dir;
     std::filesystem::create_directories(dir.path() / "data");
     std::ofstream(dir.path() / "data" / "settings.json") << "{\"houseCompleted\": 3,";
@@ -554,7 +554,7 @@ TEST(Script, LinesAndCoordinatesAreBoundedAtTheirLimitsExactly) {
     }
 }
 
-TEST(App, AByteOrderMarkAtTheStartOfAScriptIsSkipped) {
+TEST(AppSlow, AByteOrderMarkAtTheStartOfAScriptIsSkipped) {
     TempDir dir;
     auto mid = dir.path() / "mid.json";
     std::string script = kByteOrderMark + "2 tap play\n4 dump " + mid.string() + "\n";
@@ -563,7 +563,7 @@ TEST(App, AByteOrderMarkAtTheStartOfAScriptIsSkipped) {
     EXPECT_EQ(readJson(mid)["scene"], "Staza1");
 }
 
-TEST(App, AScriptStepThatCannotBeCarriedOutStopsTheRunWithExitThree) {
+TEST(AppSlow, AScriptStepThatCannotBeCarriedOutStopsTheRunWithExitThree) {
     struct Case {
         std::string script;
         int line;
@@ -594,7 +594,7 @@ TEST(App, AScriptStepThatCannotBeCarriedOutStopsTheRunWithExitThree) {
     }
 }
 
-TEST(App, AnOutputThatCannotBeWrittenExitsOneNamingTheFileAndWhy) {
+TEST(AppSlow, AnOutputThatCannotBeWrittenExitsOneNamingTheFileAndWhy) {
     TempDir dir;
     std::string missing = (dir.path() / "missing" / "out").string();
     std::string folder = dir.path().string();
@@ -666,7 +666,7 @@ std::set<std::string> namesBesideTheRun(const std::filesystem::path& dir) {
     return names;
 }
 
-TEST(App, AnOutputThatCannotBeWrittenLeavesNothingAndWhatWasThere) {
+TEST(AppSlow, AnOutputThatCannotBeWrittenLeavesNothingAndWhatWasThere) {
     const std::string before = "what was there before\n";
     struct Target {
         const char* what;
@@ -723,7 +723,7 @@ bool wholeOutput(const std::string& bytes, bool png) {
     return nlohmann::json::accept(bytes);
 }
 
-TEST(App, AnOutputReplacesAnOlderLongerFileWholeAndWritesThroughALink) {
+TEST(AppSlow, AnOutputReplacesAnOlderLongerFileWholeAndWritesThroughALink) {
     // Longer than any output, so that what is left of it would show.
     const std::string older(4 << 20, 'x');
     for (const auto& output : everyOutput()) {
@@ -746,7 +746,7 @@ TEST(App, AnOutputReplacesAnOlderLongerFileWholeAndWritesThroughALink) {
     }
 }
 
-TEST(App, ADumpToStandardOutputGoesWhereverThatLeads) {
+TEST(AppSlow, ADumpToStandardOutputGoesWhereverThatLeads) {
     TempDir dir;
     const auto devices = namesIn("/dev");
     // Into a file (the test's runs send their output to one).
@@ -768,7 +768,7 @@ TEST(App, ADumpToStandardOutputGoesWhereverThatLeads) {
     EXPECT_EQ(namesIn("/dev"), devices);  // no file of the run's own beside /dev/stdout
 }
 
-TEST(App, AScriptThatIsNoPlainFileOrTooLargeIsRefusedBeforeTheRun) {
+TEST(AppSlow, AScriptThatIsNoPlainFileOrTooLargeIsRefusedBeforeTheRun) {
     TempDir dir;
     const auto fifo = dir.path() / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -797,7 +797,7 @@ TEST(App, AScriptThatIsNoPlainFileOrTooLargeIsRefusedBeforeTheRun) {
     }
 }
 
-TEST(App, TheCharacterWarpedFarOutRunsOn) {
+TEST(AppSlow, TheCharacterWarpedFarOutRunsOn) {
     // Far beyond the world, up to the bound a script may reach: cells, shadow and camera
     // worked out there with no overflow (the sanitizer build stops at any).
     for (const char* at : {"5000 -5000", "-1000000 1000000", "1000000 -1000000"}) {
@@ -814,7 +814,7 @@ TEST(App, TheCharacterWarpedFarOutRunsOn) {
     }
 }
 
-TEST(App, WithoutADisplayTheGameSaysWhyAndPointsAtHeadless) {
+TEST(AppSlow, WithoutADisplayTheGameSaysWhyAndPointsAtHeadless) {
     TempDir dir;
     RunResult r = runBinary("--frames 1 --data-dir " + (dir.path() / "data").string(), dir,
                             "SDL_VIDEODRIVER=nonexistent");
@@ -861,7 +861,7 @@ TEST_F(ScriptOnTheGame, UpLetsGoOfATouchWhoseElementWasHiddenMeanwhile) {
     EXPECT_FALSE(done.getComponent<engine::Button>()->pressed);
 }
 
-TEST(App, FallingIntoTheDeadlyZoneEndsTheGameAndWipesTheStore) {
+TEST(AppSlow, FallingIntoTheDeadlyZoneEndsTheGameAndWipesTheStore) {
     // A whole run from the scene's load, through a script as a player's input would come: the
     // character is taken below the bedrock, falls into the zone under the world and dies.
     TempDir dir;
@@ -893,7 +893,7 @@ TEST(App, FallingIntoTheDeadlyZoneEndsTheGameAndWipesTheStore) {
 }
 
 // A run that quits mid-game keeps it, marked; the next run continues it where it stood.
-TEST(App, AQuitKeepsTheGameAndTheNextRunContinuesIt) {
+TEST(AppSlow, AQuitKeepsTheGameAndTheNextRunContinuesIt) {
     TempDir dir;
     const auto data = dir.path() / "data";
     // Past the countdown (four seconds), then quit at once: no ten-second save came before.

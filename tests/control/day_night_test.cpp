@@ -125,7 +125,7 @@ TEST(DayNightPace, StepsAndSpeedForEachFrameTime) {
     }
 }
 
-TEST(DayNightPace, ADayAndANightEachLast360SecondsAt60FpsAnd240At30) {
+TEST(DayNightPaceSlow, ADayAndANightEachLast360SecondsAt60FpsAnd240At30) {
     struct Case {
         const char* label;
         double frame;

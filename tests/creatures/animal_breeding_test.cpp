@@ -54,7 +54,10 @@ class AnimalBreeding : public FarmScene {
     }
 };
 
-TEST_F(AnimalBreeding, AdultsBreedByHalvesAfterFiveToTenMinutesAndNewbornsOnlyOnceGrown) {
+// Seconds to run (many minutes of farm life): a slow test, by its suite's name.
+using AnimalBreedingSlow = AnimalBreeding;
+
+TEST_F(AnimalBreedingSlow, AdultsBreedByHalvesAfterFiveToTenMinutesAndNewbornsOnlyOnceGrown) {
     longFrames(0.1);
     constexpr double kFrame = 0.1;
     constexpr int kPerKind = 24;

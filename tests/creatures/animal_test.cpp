@@ -89,7 +89,10 @@ TEST_F(AnimalWander, TheFirstStepIsAWalkInADrawnDirectionFacingIt) {
     }
 }
 
-TEST_F(AnimalWander, WalksOneToThreeSecondsThenStandsThreeToTenForAsLongAsItLives) {
+// Seconds to run (a long life of walks and stands): a slow test, by its suite's name.
+using AnimalWanderSlow = AnimalWander;
+
+TEST_F(AnimalWanderSlow, WalksOneToThreeSecondsThenStandsThreeToTenForAsLongAsItLives) {
     sendPlayerAway();
     struct Case {
         const char* label;

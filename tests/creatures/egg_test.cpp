@@ -28,7 +28,10 @@ constexpr const char* kChickName = "chick(Clone)";
 
 using ChickenLaying = FarmScene;
 
-TEST_F(ChickenLaying, ALaysAnEggEveryEightyToFiveHundredSecondsWhereItStands) {
+// Seconds to run (laying waits of up to 500 game seconds): a slow test, by its suite's name.
+using ChickenLayingSlow = ChickenLaying;
+
+TEST_F(ChickenLayingSlow, ALaysAnEggEveryEightyToFiveHundredSecondsWhereItStands) {
     sendPlayerAway();
     pen(-5, 5);
     longFrames(0.1);

@@ -133,7 +133,10 @@ class HttpClientTest : public ::testing::Test {
     LocalHttpServer server;
 };
 
-TEST_F(HttpClientTest, AnswersFollowTheRules) {
+// Seconds to run (every page of the local server in turn): a slow test, by its suite's name.
+using HttpClientTestSlow = HttpClientTest;
+
+TEST_F(HttpClientTestSlow, AnswersFollowTheRules) {
     struct Case {
         const char* label;
         std::string url;

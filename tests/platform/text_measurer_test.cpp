@@ -130,8 +130,11 @@ struct BoxCase {
     bool changes;  // too big for the box as given: wrapped or drawn smaller
 };
 
+// Seconds to run (every box painted at every window size): a slow test, by its suite's name.
+using TtfMeasurerTestSlow = TtfMeasurerTest;
+
 // UI texts through the engine, fitted with the font's measurer and painted.
-TEST_F(TtfMeasurerTest, FittedTextStaysInsideItsBoxAtEveryWindowSize) {
+TEST_F(TtfMeasurerTestSlow, FittedTextStaysInsideItsBoxAtEveryWindowSize) {
     const BoxCase boxes[] = {
         {"question",
          "Start a new game?\nYour colour and house counter are reset.",

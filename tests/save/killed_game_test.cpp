@@ -69,7 +69,7 @@ bool wholeSnapshot(const nlohmann::json& world, int& filled) {
 
 }  // namespace
 
-TEST(KilledGame, TheStoredGameIsAlwaysAWholeOne) {
+TEST(KilledGameSlow, TheStoredGameIsAlwaysAWholeOne) {
     GameHarness h(21);
     // Loaded before the children are made: each starts playing at once. No frame runs here, so
     // the writer thread is made in each child, not in this process.

@@ -294,7 +294,7 @@ const nlohmann::json& realWorld() {
 
 }  // namespace
 
-TEST(StoredGame, AFileThatCannotBeUsedIsSetAsideByteForByte) {
+TEST(StoredGameSlow, AFileThatCannotBeUsedIsSetAsideByteForByte) {
     struct Case {
         const char* name;
         std::function<std::string()> content;

@@ -159,7 +159,7 @@ Outcome tryFile(GameHarness& h, const std::string& bytes) {
 
 }  // namespace
 
-TEST(StoredWorldFuzz, NoMangledFileCrashesAndEveryBadOneIsSetAsideWhole) {
+TEST(StoredWorldFuzzSlow, NoMangledFileCrashesAndEveryBadOneIsSetAsideWhole) {
     const nlohmann::json world = playedWorld();
     Mangler mangler(world);
     GameHarness h(42);

@@ -138,7 +138,7 @@ class FreePlay {
 
 }  // namespace
 
-TEST(FreePlay, KeepBuildingIntoTheNightAndSleepInTheCampBed) {
+TEST(FreePlaySlow, KeepBuildingIntoTheNightAndSleepInTheCampBed) {
     FreePlay g;
     g.playAChallenge();
     ASSERT_EQ(g.scored, 1);

@@ -7,9 +7,9 @@ using testing_support::GameHarness;
 using testing_support::HouseBuilder;
 using testing_support::kCell;
 
-class Playthrough : public ::testing::TestWithParam<unsigned> {};
+class PlaythroughSlow : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(Playthrough, BuildTheWholeHouseAndPressDone) {
+TEST_P(PlaythroughSlow, BuildTheWholeHouseAndPressDone) {
     GameHarness h(GetParam());
     h.load("Staza1");
     h.seconds(4.3);  // countdown
@@ -42,4 +42,4 @@ TEST_P(Playthrough, BuildTheWholeHouseAndPressDone) {
     EXPECT_EQ(h.settings().getInt("houseCompletedMax", 0), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Playthrough, ::testing::Values(7u, 12u, 3u, 21u));
+INSTANTIATE_TEST_SUITE_P(Seeds, PlaythroughSlow, ::testing::Values(7u, 12u, 3u, 21u));

@@ -46,7 +46,7 @@ std::vector<std::string> pressableButtons(engine::Engine& e) {
 
 }  // namespace
 
-TEST(Soak, TwoHundredThousandFramesOfRandomPlay) {
+TEST(SoakSlow, TwoHundredThousandFramesOfRandomPlay) {
     constexpr std::uint64_t kFrames = 200000;
     constexpr std::uint64_t kSampleEvery = 10000;
     constexpr std::uint64_t kWarmUp = 40000;

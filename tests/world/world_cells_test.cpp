@@ -371,7 +371,7 @@ TEST(WorldCells, AnimalsAreNoBlocks) {
     EXPECT_EQ(animals, animalCells.size());
 }
 
-TEST(WorldCells, BadEntriesAreSkipped) {
+TEST(WorldCellsSlow, BadEntriesAreSkipped) {
     GameHarness a(8);
     a.load("Staza1");
     a.frames(2);
@@ -411,7 +411,7 @@ TEST(WorldCells, BadEntriesAreSkipped) {
 
 // What blocks hold, stored wrong: the entry is skipped and the block stays as placed (an empty
 // sign and chest, a crop and a sapling on fresh waits).
-TEST(WorldCells, BadContentEntriesAreSkipped) {
+TEST(WorldCellsSlow, BadContentEntriesAreSkipped) {
     GameHarness a(12);
     a.load("Staza1");
     a.frames(2);

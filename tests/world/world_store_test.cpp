@@ -168,7 +168,7 @@ TEST(WorldStore, WithoutAFolderNothingIsStored) {
 
 // A process killed at any moment while it saves leaves the last complete save, never a broken
 // one: a child saves over and over and is killed at a random moment, a hundred times.
-TEST(WorldStore, AKillMidSaveLeavesTheLastCompleteSave) {
+TEST(WorldStoreSlow, AKillMidSaveLeavesTheLastCompleteSave) {
     TempDir dir;
     std::mt19937 rnd(12345);
     int lastSeen = -1;
