@@ -1,7 +1,7 @@
 # The game as a page: blockhouse.js, .wasm and .data (the font) beside the page's own files in
 # <build>/site. scripts/web-build adds the icons and the build's version, and copies the folder
 # to build/web/site.
-add_executable(blockhouse src/platform/web/web_main.cpp)
+add_executable(blockhouse src/app/web_main.cpp)
 target_link_libraries(blockhouse PRIVATE bh_app)
 set(site "${CMAKE_BINARY_DIR}/site")
 set_target_properties(blockhouse PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}")
