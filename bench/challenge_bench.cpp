@@ -7,10 +7,10 @@
 #include <memory>
 #include <random>
 
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "game_fixture.hpp"
+#include "hub/display.hpp"
 
 namespace {
 

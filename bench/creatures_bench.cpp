@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "creatures/zombie.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "game_fixture.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "control/display.hpp"
 #include "creatures/animal.hpp"
 #include "engine/physics.hpp"
 #include "game_fixture.hpp"
+#include "hub/display.hpp"
 
 namespace {
 
@@ -46,7 +46,7 @@ void breedAll(bench::Game& g) {
     for (engine::GameObject* parent : adults) {
         engine::Vec3 p = parent->position();
         engine::GameObject& young = g.scene().instantiate(*d->blocks[Kind::kYoungKind],
-                                            {p.x + Kind::kNewbornOffset, p.y, 0.0f});
+                                                          {p.x + Kind::kNewbornOffset, p.y, 0.0f});
         young.setLocalScale({Kind::kYoungScale, Kind::kYoungScale});
         young.getComponent<Kind>()->small = true;
         young.setActive(true);

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "game_fixture.hpp"
+#include "hub/display.hpp"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "art/atlas_builder.hpp"
 #include "art/sound_synth.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "scenes/scenes.hpp"
 

@@ -11,14 +11,14 @@
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
 #include "base/world_block.hpp"
-#include "creatures/creature_record.hpp"
 #include "game_fixture.hpp"
+#include "save/creature_record.hpp"
 #include "save/game_record.hpp"
 #include "save/stored_game.hpp"
+#include "save/world_play.hpp"
 #include "world/blueprints.hpp"
 #include "world/spawner_block.hpp"
 #include "world/world_cells.hpp"
-#include "world/world_play.hpp"
 #include "world/world_store.hpp"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "control/display.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include <numbers>
 
 #include "base/grid.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
-#include "inventory/inventory.hpp"
+#include "hub/display.hpp"
+#include "hub/inventory.hpp"
 #include "inventory/inventory_ui.hpp"
 #include "player/stick.hpp"
 

@@ -5,8 +5,8 @@
 
 #include "base/numbers.hpp"
 #include "base/settings_keys.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "ui/ui_sounds.hpp"
 #include "world/block_senka_checker.hpp"

@@ -1,9 +1,9 @@
 #include "control/counting_number.hpp"
 
-#include "control/display.hpp"
 #include "engine/animator.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "ui/ui_sounds.hpp"
 

@@ -1,4 +1,4 @@
-#include "control/display.hpp"
+#include "hub/display.hpp"
 
 #include <fmt/format.h>
 
@@ -6,10 +6,10 @@
 #include "base/config.hpp"
 #include "base/grid.hpp"
 #include "base/settings_keys.hpp"
-#include "control/camera_follow.hpp"
 #include "engine/animator.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
+#include "hub/camera_follow.hpp"
 #include "player/stick.hpp"
 
 namespace game {

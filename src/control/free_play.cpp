@@ -2,8 +2,8 @@
 // or a blueprint. The score stays as it was recorded.
 #include <fmt/format.h>
 
-#include "control/display.hpp"
 #include "engine/engine.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 
 namespace game {

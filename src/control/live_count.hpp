@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "control/display.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ref.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 

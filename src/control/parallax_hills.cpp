@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/camera_follow.hpp"
-#include "control/display.hpp"
 #include "engine/render.hpp"
 #include "engine/scene.hpp"
+#include "hub/camera_follow.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 
@@ -22,8 +22,7 @@ void parallaxHills::update() {
         const float origin = c.x * layer.follow;
         // The tile row is shifted by whole strips so that it always spans the camera.
         const float shift = std::round((c.x - origin) / layer.width);
-        const float y =
-            std::min(footCeiling, horizon + layer.lift + (c.y - horizon) * layer.rise);
+        const float y = std::min(footCeiling, horizon + layer.lift + (c.y - horizon) * layer.rise);
         const float half = static_cast<float>(layer.tiles.size() - 1) * 0.5f;
         for (std::size_t i = 0; i < layer.tiles.size(); ++i) {
             engine::GameObject* t = layer.tiles[i];

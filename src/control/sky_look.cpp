@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "control/camera_follow.hpp"
-#include "control/display.hpp"
 #include "engine/render.hpp"
 #include "engine/scene.hpp"
+#include "hub/camera_follow.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "control/zoom_button.hpp"
 
-#include "control/display.hpp"
 #include "engine/render.hpp"
 #include "engine/scene.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 

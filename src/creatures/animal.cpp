@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 
@@ -20,9 +20,8 @@ float planarDistance(engine::Vec3 a, engine::Vec3 b) {
 
 // Entry k of a template list, or null where the list is shorter.
 engine::GameObject* entry(const std::vector<engine::GameObject*>& list, int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < list.size()
-               ? list[static_cast<std::size_t>(k)]
-               : nullptr;
+    return k >= 0 && static_cast<std::size_t>(k) < list.size() ? list[static_cast<std::size_t>(k)]
+                                                               : nullptr;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "base/catalogue.hpp"
 #include "base/layers.hpp"
-#include "control/display.hpp"
 #include "creatures/animal.hpp"
 #include "creatures/animal_look.hpp"
 #include "creatures/egg.hpp"
@@ -15,6 +14,7 @@
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 
@@ -158,9 +158,8 @@ void build(GameObject& t, const AnimalArt& art, const Body& body, const Gait& ga
 }
 
 GameObject* entry(const std::vector<GameObject*>& list, int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < list.size()
-               ? list[static_cast<std::size_t>(k)]
-               : nullptr;
+    return k >= 0 && static_cast<std::size_t>(k) < list.size() ? list[static_cast<std::size_t>(k)]
+                                                               : nullptr;
 }
 
 }  // namespace
@@ -169,8 +168,7 @@ AnimalArt animalArt(const engine::SpriteAtlas& atlas, AnimalKind kind) {
     const std::string name = kind == AnimalKind::pig     ? "pig"
                              : kind == AnimalKind::sheep ? "sheep"
                                                          : "chicken";
-    return {atlas.find(name + ":idle"), atlas.find(name + ":walk0"),
-            atlas.find(name + ":walk1")};
+    return {atlas.find(name + ":idle"), atlas.find(name + ":walk0"), atlas.find(name + ":walk1")};
 }
 
 AnimalArt hatchlingArt(const engine::SpriteAtlas& atlas) {

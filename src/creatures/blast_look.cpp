@@ -1,7 +1,7 @@
 #include "creatures/blast_look.hpp"
 
-#include "control/camera_shake.hpp"
 #include "engine/scene.hpp"
+#include "hub/camera_shake.hpp"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "base/catalogue.hpp"
 #include "base/world_block.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
-#include "player/stick.hpp"
+#include "hub/display.hpp"
+#include "hub/hurtable.hpp"
 
 namespace game {
 
@@ -74,7 +74,8 @@ void Tnt::blast() {
         if (obj->name == kPlayerName) {
             if (playerHurt) continue;
             playerHurt = true;
-            if (auto* st = obj->getComponent<stick>()) st->minusHealthWithBounce(kPlayerDamage, collider);
+            if (auto* st = obj->getComponent<Hurtable>())
+                st->minusHealthWithBounce(kPlayerDamage, collider);
             continue;
         }
         if (spared(obj->name)) continue;

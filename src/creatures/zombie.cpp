@@ -5,10 +5,10 @@
 
 #include "base/catalogue.hpp"
 #include "base/numbers.hpp"
-#include "control/display.hpp"
 #include "creatures/zombie_look.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 
@@ -125,8 +125,7 @@ engine::Collider* zombie::sensor() const {
 }
 
 void zombie::groan(const display* d) {
-    if (!d || !aSource || d->soundClips.size() <= static_cast<std::size_t>(sound::zombie2))
-        return;
+    if (!d || !aSource || d->soundClips.size() <= static_cast<std::size_t>(sound::zombie2)) return;
     int k = engine().random.range(sound::zombie, sound::zombie2 + 1);
     aSource->clip = d->soundClips[static_cast<std::size_t>(k)];
     aSource->Play();

@@ -5,7 +5,7 @@
 // stays as it is.
 #include <string_view>
 
-#include "inventory/inventory.hpp"
+#include "hub/inventory.hpp"
 
 namespace game {
 
@@ -16,7 +16,7 @@ enum class BagFamily {
     Stone,         // stone, bricks, stone stairs and fences, sandstone, obsidian
     GlassAndWool,  // glass panes and wool
     DoorsAndLadders,
-    Ores,  // ores and the blocks made of them
+    Ores,   // ores and the blocks made of them
     Other,  // food, tools, furniture and the rest
     Empty,  // an empty slot: after every material
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/display.hpp"
+#include "hub/display.hpp"
 #include "inventory/inventory_ui.hpp"
 
 namespace game {

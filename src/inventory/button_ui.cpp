@@ -4,12 +4,12 @@
 
 #include "base/catalogue.hpp"
 #include "base/numbers.hpp"
-#include "control/display.hpp"
 #include "creatures/egg.hpp"
 #include "creatures/tnt.hpp"
-#include "engine/physics.hpp"
 #include "engine/engine.hpp"
+#include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 
 namespace game {
@@ -96,18 +96,12 @@ void buttonUI::onClickSleep() {
         s->sleep = true;
         if (s->anim) s->anim->SetTrigger("stickSleep");
         if (s->attack) s->attack = false;
-        s->gameObject().setPosition(bedSpot(*bed));
+        s->gameObject().setPosition(stick::bedSpot(*bed));
         d->StartPlayerSleep();
         return;
     }
     bool bannerShown = d->blockError && d->blockError->activeSelf();
     if (!bannerShown) d->BlockPostError("You can't sleep, it's still day");
-}
-
-engine::Vec3 buttonUI::bedSpot(const engine::GameObject& bed) {
-    engine::Vec3 b = bed.position();
-    float side = bed.localScale().x > 0 ? kBedOffsetX : -kBedOffsetX;
-    return {b.x + side, b.y + kBedOffsetY, 0.0f};
 }
 
 void buttonUI::OnClickDone() {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/settings_keys.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
-#include "inventory/slot_button.hpp"
+#include "hub/display.hpp"
+#include "hub/slot_button.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "inventory/chest_screen.hpp"
 
-#include "control/display.hpp"
 #include "engine/scene.hpp"
+#include "hub/display.hpp"
 #include "inventory/chest.hpp"
 #include "player/stick.hpp"
 

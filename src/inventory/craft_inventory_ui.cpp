@@ -6,9 +6,9 @@
 
 #include "base/catalogue.hpp"
 #include "base/numbers.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "inventory/craft_screen.hpp"
 #include "inventory/inventory_ui.hpp"
 #include "player/stick.hpp"

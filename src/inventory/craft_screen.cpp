@@ -1,8 +1,8 @@
 #include "inventory/craft_screen.hpp"
 
-#include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/scene.hpp"
+#include "hub/display.hpp"
 #include "inventory/craft_inventory_ui.hpp"
 #include "inventory/selection_view.hpp"
 #include "player/stick.hpp"

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "ads/admob.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
+#include "hub/slot_button.hpp"
 #include "inventory/bag_view.hpp"
 #include "inventory/chest.hpp"
 #include "inventory/selection_view.hpp"
-#include "inventory/slot_button.hpp"
 #include "player/stick.hpp"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "control/display.hpp"
 #include "engine/engine.hpp"
+#include "hub/display.hpp"
 #include "inventory/bag_order.hpp"
 #include "player/stick.hpp"
 
@@ -12,7 +12,9 @@ namespace game {
 
 namespace {
 
-engine::Color withAlpha(engine::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+engine::Color withAlpha(engine::Color c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ void selectionView::showHeld() {
         // The same icon and count the bag shows for the slot.
         if (heldIcon)
             if (auto* child = button->child(0))
-                if (auto* img = child->getComponent<engine::Image>()) heldIcon->sprite = img->sprite;
+                if (auto* img = child->getComponent<engine::Image>())
+                    heldIcon->sprite = img->sprite;
         if (heldCount)
             if (auto* child = button->child(1))
                 if (auto* text = child->getComponent<engine::Text>()) heldCount->text = text->text;

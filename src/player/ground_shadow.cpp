@@ -4,10 +4,10 @@
 
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
-#include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "engine/scene.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 
 namespace game {

@@ -5,11 +5,11 @@
 
 #include "base/catalogue.hpp"
 #include "base/numbers.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
-#include "inventory/slot_button.hpp"
+#include "hub/display.hpp"
+#include "hub/slot_button.hpp"
 
 namespace game {
 
@@ -23,6 +23,12 @@ std::size_t at(int slot) {
 }
 
 }  // namespace
+
+engine::Vec3 stick::bedSpot(const engine::GameObject& bed) {
+    engine::Vec3 b = bed.position();
+    float side = bed.localScale().x > 0 ? kBedOffsetX : -kBedOffsetX;
+    return {b.x + side, b.y + kBedOffsetY, 0.0f};
+}
 
 void stick::start() {
     attack = false;

@@ -8,11 +8,12 @@
 #include "engine/audio.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui.hpp"
-#include "inventory/inventory.hpp"
+#include "hub/hurtable.hpp"
+#include "hub/inventory.hpp"
 
 namespace game {
 
-class stick : public engine::GameBehaviour<stick> {
+class stick : public engine::GameBehaviour<stick>, public Hurtable {
   public:
     static constexpr std::string_view kTypeName = "stick";
 
@@ -88,7 +89,7 @@ class stick : public engine::GameBehaviour<stick> {
 
     // Health: the slow drain started with the player, hurts, healing, death.
     engine::Routine minusHealth();
-    void minusHealthWithBounce(float hlt, const engine::Collider* col);
+    void minusHealthWithBounce(float hlt, const engine::Collider* col) override;
     void addHealth(float amount);
     void playerDied();
     void gameEnd();
@@ -106,6 +107,12 @@ class stick : public engine::GameBehaviour<stick> {
     static constexpr float kCactusDamage = 3.0f;
     static constexpr float kZombieDamage = 20.0f;
     static constexpr std::string_view kHandItem = "handItem";
+
+    // Where a sleeper lies on this bed: beside its middle, on the side it reaches to, above it.
+    static engine::Vec3 bedSpot(const engine::GameObject& bed);
+    // Where the sleeper lies, from the bed's centre (mirrored with the bed).
+    static constexpr float kBedOffsetX = 0.35f;
+    static constexpr float kBedOffsetY = 1.5f;
 
     void fields(engine::Fields& f) const override;
     void remapReferences(const engine::RefMap& m) override;

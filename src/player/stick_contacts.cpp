@@ -6,10 +6,10 @@
 
 #include "base/catalogue.hpp"
 #include "base/numbers.hpp"
-#include "control/display.hpp"
 #include "creatures/zombie.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 
 namespace game {

@@ -5,10 +5,10 @@
 
 #include "base/numbers.hpp"
 #include "base/settings_keys.hpp"
-#include "control/camera_follow.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
+#include "hub/camera_follow.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 
 namespace game {

@@ -4,12 +4,11 @@
 #include <iterator>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/physics.hpp"
-#include "inventory/button_ui.hpp"
 #include "engine/scene.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 
 namespace game {
@@ -21,7 +20,8 @@ namespace {
 struct SwordKey {
     float x, y, degrees;
 };
-constexpr SwordKey kSwordKeys[] = {{-0.85f, 1.35f, 70.0f}, {0.75f, 1.5f, 5.0f}, {0.8f, 0.1f, -80.0f}};
+constexpr SwordKey kSwordKeys[] = {
+    {-0.85f, 1.35f, 70.0f}, {0.75f, 1.5f, 5.0f}, {0.8f, 0.1f, -80.0f}};
 constexpr float kSwordFrame = 0.1f;
 
 }  // namespace
@@ -72,7 +72,7 @@ void stickLook::holdSleeper(stick& s) {
         sleeping_ = true;
         bedSpot_ = self.position();
         // Where the sleep button laid it: the physics may have moved it since.
-        if (engine::GameObject* bed = s.bedToSleep) bedSpot_ = buttonUI::bedSpot(*bed);
+        if (engine::GameObject* bed = s.bedToSleep) bedSpot_ = stick::bedSpot(*bed);
     }
     self.setPosition(bedSpot_);
     if (auto* rb = self.getComponent<engine::RigidBody>()) rb->setVelocity({0, 0});

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "base/settings_keys.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "save/game_record.hpp"
 #include "save/stored_game.hpp"

@@ -2,17 +2,17 @@
 
 #include <fmt/format.h>
 
-#include "control/display.hpp"
-#include "creatures/creature_record.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "inventory/inventory_ui.hpp"
 #include "player/stick.hpp"
+#include "save/creature_record.hpp"
 #include "save/stored_game.hpp"
+#include "save/world_play.hpp"
 #include "world/spawner_block.hpp"
 #include "world/world_cells.hpp"
 #include "world/world_items.hpp"
-#include "world/world_play.hpp"
 
 namespace game {
 
@@ -79,7 +79,7 @@ int restoreWorld(display& d, SpawnerBlock& spawner, const StoredHead& head,
         d.freePlay = true;
         if (engine::GameObject* c = d.countdownPanel) c->setActive(false);
     }
-    return applyCells(d, spawner, part(world, "cells"));
+    return applyCells(d, part(world, "cells"));
 }
 
 int restorePlay(display& d, const nlohmann::json& world) {

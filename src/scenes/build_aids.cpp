@@ -1,8 +1,8 @@
 #include "scenes/build_aids.hpp"
 
 #include "control/build_cursor.hpp"
-#include "control/display.hpp"
 #include "control/live_count.hpp"
+#include "hub/display.hpp"
 #include "inventory/craft_screen.hpp"
 #include "player/stick.hpp"
 #include "scenes/scene_kit.hpp"

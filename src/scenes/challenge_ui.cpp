@@ -4,11 +4,11 @@
 
 #include "base/numbers.hpp"
 #include "control/counting_number.hpp"
-#include "control/display.hpp"
 #include "control/end_animation.hpp"
 #include "control/live_count.hpp"
 #include "engine/animator.hpp"
 #include "engine/engine.hpp"
+#include "hub/display.hpp"
 #include "inventory/button_ui.hpp"
 #include "player/stick.hpp"
 #include "scenes/portrait_hud.hpp"

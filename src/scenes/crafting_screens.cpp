@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "control/display.hpp"
 #include "engine/engine.hpp"
+#include "hub/display.hpp"
 #include "inventory/craft_inventory_ui.hpp"
 #include "inventory/craft_screen.hpp"
 #include "player/stick.hpp"
@@ -164,10 +164,9 @@ GameObject& buildTablePanel(engine::Scene& s, const GameAssets& a, GameObject& c
         kit::widget(s, body, "craftPanelRecipes", kit::kTopLeft, {kPad, -kTitle}, grid);
     layout.add(holder, portraitLayout::at(kit::kTopLeft, {kPad, -kTitle}, tall.grid()));
     for (int i = 0; i < crafting::kTableRecipes; ++i) {
-        GameObject& b = recipeButton(s, a, holder, screen, "craftRecipe", i,
-                                     crafting::kTable[static_cast<std::size_t>(i)],
-                                     kTableNeeds[static_cast<std::size_t>(i)], kit::kTopLeft,
-                                     wide.at(i));
+        GameObject& b = recipeButton(
+            s, a, holder, screen, "craftRecipe", i, crafting::kTable[static_cast<std::size_t>(i)],
+            kTableNeeds[static_cast<std::size_t>(i)], kit::kTopLeft, wide.at(i));
         layout.add(b, portraitLayout::at(kit::kTopLeft, tall.at(i)));
         auto* ui = b.getComponent<craftInventoryUI>();
         b.addComponent<engine::Button>().onClick = [ui] { ui->onClickCraftItem(); };

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <memory>
 
-#include "control/display.hpp"
 #include "creatures/blast_look.hpp"
 #include "engine/animator.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
 

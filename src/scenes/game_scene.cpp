@@ -4,9 +4,6 @@
 
 #include "ads/admob.hpp"
 #include "base/settings_keys.hpp"
-#include "control/camera_follow.hpp"
-#include "control/camera_shake.hpp"
-#include "control/display.hpp"
 #include "control/parallax_hills.hpp"
 #include "control/sky_cover.hpp"
 #include "control/sky_look.hpp"
@@ -15,6 +12,9 @@
 #include "engine/audio.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
+#include "hub/camera_follow.hpp"
+#include "hub/camera_shake.hpp"
+#include "hub/display.hpp"
 #include "inventory/craft_screen.hpp"
 #include "inventory/inventory_ui.hpp"
 #include "player/ground_shadow.hpp"
@@ -40,8 +40,8 @@ constexpr float kStartSize = 7.0f;
 constexpr int kSkyOrder = -100;
 constexpr int kSunOrder = -90;
 constexpr int kCloudOrder = -80;
-constexpr int kShadowOrder = 19;  // just behind the character
-constexpr int kFarHillsOrder = -89;   // in front of the sun, so it sets behind them
+constexpr int kShadowOrder = 19;     // just behind the character
+constexpr int kFarHillsOrder = -89;  // in front of the sun, so it sets behind them
 constexpr int kNearHillsOrder = -88;
 constexpr int kStarsOrder = -98;
 constexpr int kGlowOrder = -95;
@@ -223,9 +223,8 @@ void buildGameScene(engine::Scene& s, const GameAssets& a) {
             });
         }
         engine::GameObject* bag = d->longInventory;
-        engine::GameObject* bar = d->inventoryShortButtons.empty()
-                                      ? nullptr
-                                      : d->inventoryShortButtons.front()->parent();
+        engine::GameObject* bar =
+            d->inventoryShortButtons.empty() ? nullptr : d->inventoryShortButtons.front()->parent();
         engine::GameObject* toggle = bar ? bar->findChild("inventoryButton") : nullptr;
         if (bag && toggle && toggle->getComponent<inventoryUI>()) {
             engine::ObjectRef bagRef = bag;

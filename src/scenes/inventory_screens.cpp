@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "inventory/bag_order.hpp"
 #include "inventory/bag_view.hpp"
 #include "inventory/chest_screen.hpp"
@@ -16,8 +16,8 @@
 #include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
-#include "ui/portrait_layout.hpp"
 #include "ui/clear_of_banner.hpp"
+#include "ui/portrait_layout.hpp"
 
 namespace game {
 
@@ -133,20 +133,23 @@ void dressBar(engine::Scene& s, const GameAssets& a, display& d, GameObject& bar
     view.nameBack = &back;
 
     // Beside the bag button, outside the bar: the chosen slot when only the bag holds it.
-    GameObject& held = kit::widget(s, bar, "heldSlot", kit::kRight, {kHeldGap, 0}, {height, height});
+    GameObject& held =
+        kit::widget(s, bar, "heldSlot", kit::kRight, {kHeldGap, 0}, {height, height});
     held.getComponent<engine::UIRect>()->pivot = {0, 0.5f};
     kit::image(held, kit::sprite(a, "ui:panel"), {1, 1, 1, 0.92f}, true);  // takes taps on it
-    float slot = slots.empty() ? height - 20 : slots.front()->getComponent<engine::UIRect>()->size.x;
+    float slot =
+        slots.empty() ? height - 20 : slots.front()->getComponent<engine::UIRect>()->size.x;
     slotBacking(s, a, held, "heldSlotBack", slot * bagView::kBackingShare);
-    auto& icon = kit::widget(s, held, "heldSlotIcon", kit::kCentre, {0, 0},
-                             {slot * 0.66f, slot * 0.66f});
+    auto& icon =
+        kit::widget(s, held, "heldSlotIcon", kit::kCentre, {0, 0}, {slot * 0.66f, slot * 0.66f});
     auto& iconImg = kit::image(icon, kit::sprite(a, "ui:blank"));
     iconImg.raycastTarget = false;
     iconImg.preserveAspect = true;
     auto& frame = kit::widget(s, held, "heldSlotFrame", kit::kCentre, {0, 0}, {slot + 6, slot + 6});
     kit::image(frame, kit::sprite(a, "ui:slotSelected"), Color::white(), true).raycastTarget =
         false;
-    auto& count = kit::widget(s, held, "heldSlotCount", kit::kBottomRight, {-14, 10}, {slot - 10, 24});
+    auto& count =
+        kit::widget(s, held, "heldSlotCount", kit::kBottomRight, {-14, 10}, {slot - 10, 24});
     auto& countText = kit::text(count, "", 20, Color::white(), engine::TextAlign::Right);
     held.setActive(false);
     view.held = &held;
@@ -225,7 +228,8 @@ void dressBag(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& u
         if (b->parent() == &panel) slots.push_back(b);
     constexpr float kSize = bagView::kSlot;
     for (GameObject* b : slots) {
-        GameObject& back = slotBacking(s, a, panel, b->name + "Back", kSize * bagView::kBackingShare);
+        GameObject& back =
+            slotBacking(s, a, panel, b->name + "Back", kSize * bagView::kBackingShare);
         view.cells.push_back({b, &back});
         b->getComponent<engine::UIRect>()->size = {kSize, kSize};
         if (GameObject* icon = b->child(0))

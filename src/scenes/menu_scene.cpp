@@ -4,10 +4,10 @@
 
 #include "ads/load_picture.hpp"
 #include "base/settings_keys.hpp"
-#include "control/display.hpp"
 #include "control/sky_cover.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "save/stored_game.hpp"
 #include "scenes/character_look.hpp"
 #include "scenes/game_scene.hpp"

@@ -5,11 +5,11 @@
 
 #include "base/layers.hpp"
 #include "base/settings_keys.hpp"
-#include "control/display.hpp"
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "inventory/inventory_ui.hpp"
 #include "player/stick.hpp"
 #include "player/stick_controls.hpp"
@@ -106,7 +106,8 @@ std::shared_ptr<const engine::AnimatorController> characterController(const Game
                  {"fight", "fight", "idle"}};
     // A swing plays to its end (its last frame tells the character the attack is over), and a
     // sleeper lies still until woken: steering meanwhile waits its turn.
-    c->transitions = {{"", "fight1", "fight"}, {"", "stickSleep", "sleep"}, {"sleep", "stay", "idle"}};
+    c->transitions = {
+        {"", "fight1", "fight"}, {"", "stickSleep", "sleep"}, {"sleep", "stay", "idle"}};
     for (const char* from : {"idle", "run", "fly"}) {
         c->transitions.push_back({from, "run", "run"});
         c->transitions.push_back({from, "stay", "idle"});
@@ -153,7 +154,8 @@ GameObject& makeCharacter(engine::Scene& s, const GameAssets& a, int n, int colo
     GameObject& hand = s.create(std::string(stick::kHandItem), &c);
     hand.setLocalPosition({kHandX, kHandY, 0});
     hand.setLocalScale({kHandScale, kHandScale});
-    hand.addComponent<engine::SpriteRenderer>(kit::sprite(a, "item:woodSword"), kCharacterOrder + 1);
+    hand.addComponent<engine::SpriteRenderer>(kit::sprite(a, "item:woodSword"),
+                                              kCharacterOrder + 1);
     hand.setActive(false);
     c.addComponent<stick>().joy = &joy;
     c.addComponent<stickControls>();

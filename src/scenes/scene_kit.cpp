@@ -3,9 +3,9 @@
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
 #include "base/layers.hpp"
-#include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "scenes/scene_parts.hpp"
 #include "ui/ui_sounds.hpp"
 

@@ -9,17 +9,15 @@
 #include "base/layers.hpp"
 #include "base/world_block.hpp"
 #include "control/counting_number.hpp"
-#include "control/display.hpp"
 #include "creatures/zombie_template.hpp"
 #include "engine/animator.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "inventory/chest.hpp"
-#include "scenes/portrait_hud.hpp"
 #include "scenes/portrait_hud.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/scene_parts.hpp"
-#include "ui/portrait_layout.hpp"
 #include "ui/portrait_layout.hpp"
 #include "world/delete_area.hpp"
 
@@ -102,7 +100,7 @@ struct Placed {
 };
 // A dirt mound with a dead sapling on it east of the blueprint, the camp's snow floor to the west.
 constexpr Placed kPlaced[] = {
-    {"dirt", 9, 3},       {"dirt", 10, 3},      {"dirt", 10, 4},       {"granaDead", 9, 4},
+    {"dirt", 9, 3},        {"dirt", 10, 3},       {"dirt", 10, 4},       {"granaDead", 9, 4},
     {"grassSnow", -12, 3}, {"grassSnow", -11, 3}, {"grassSnow", -10, 3}, {"grassSnow", -9, 3},
 };
 // Over the generated world around them; the generator leaves their cells free of tufts.
@@ -141,10 +139,10 @@ struct CampBlock {
     int kind, column, row;
 };
 constexpr CampBlock kCamp[] = {
-    {kind::merdevine, -8, 3}, {kind::merdevine, -8, 4},    {kind::merdevine, -8, 5},
+    {kind::merdevine, -8, 3}, {kind::merdevine, -8, 4},      {kind::merdevine, -8, 5},
     {kind::bed, -10, 4},      {kind::craftingTable, -12, 4}, {kind::tnt, 10, 5},
-    {kind::stone, 11, 3},     {kind::stone, 12, 3},        {kind::stone, 13, 3},
-    {kind::lava, 11, 4},      {kind::water, 13, 4},        {kind::sand, 14, 3},
+    {kind::stone, 11, 3},     {kind::stone, 12, 3},          {kind::stone, 13, 3},
+    {kind::lava, 11, 4},      {kind::water, 13, 4},          {kind::sand, 14, 3},
     {kind::cactus, 14, 4},
 };
 // Only the first chest that starts is emptied at the start of a game: the plain chest is made
@@ -157,10 +155,10 @@ struct Stock {
     int kind, count;
 };
 constexpr Stock kChestStock[chest::kSlots] = {
-    {kind::woodSword, 1},   {kind::stoneSword, 1}, {kind::apple, 5},      {kind::bread, 3},
-    {kind::carrot, 4},      {kind::egg, 6},        {kind::grana, 3},      {kind::granaDesert, 2},
-    {kind::psenica, 4},     {kind::tnt, 2},        {kind::chest, 1},      {kind::sign, 3},
-    {kind::bed, 1},         {kind::craftingTable, 1},
+    {kind::woodSword, 1}, {kind::stoneSword, 1},    {kind::apple, 5}, {kind::bread, 3},
+    {kind::carrot, 4},    {kind::egg, 6},           {kind::grana, 3}, {kind::granaDesert, 2},
+    {kind::psenica, 4},   {kind::tnt, 2},           {kind::chest, 1}, {kind::sign, 3},
+    {kind::bed, 1},       {kind::craftingTable, 1},
 };
 
 GameObject& placeKind(engine::Scene& s, display& d, int k, int column, int row,

@@ -1,7 +1,7 @@
 #include "ui/auto_pause.hpp"
 
-#include "control/display.hpp"
 #include "engine/engine.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 

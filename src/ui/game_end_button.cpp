@@ -1,8 +1,8 @@
 #include "ui/game_end_button.hpp"
 
 #include "base/numbers.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 

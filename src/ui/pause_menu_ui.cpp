@@ -2,8 +2,8 @@
 
 #include "base/numbers.hpp"
 #include "base/settings_keys.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
+#include "hub/display.hpp"
 #include "ui/game_end_button.hpp"
 
 namespace game {

@@ -6,12 +6,12 @@
 #include <unordered_map>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
 #include "engine/ui_layout.hpp"
+#include "hub/display.hpp"
 #include "world/block_senka_checker.hpp"
 
 namespace game {

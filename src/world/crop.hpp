@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
 #include "engine/routine.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 

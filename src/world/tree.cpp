@@ -3,9 +3,9 @@
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
 #include "base/world_block.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 

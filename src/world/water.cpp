@@ -5,8 +5,8 @@
 #include "base/catalogue.hpp"
 #include "base/numbers.hpp"
 #include "base/world_block.hpp"
-#include "control/display.hpp"
 #include "engine/engine.hpp"
+#include "hub/display.hpp"
 
 namespace game {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -12,11 +11,11 @@
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
 #include "base/world_block.hpp"
-#include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "engine/scene.hpp"
 #include "engine/utf8.hpp"
+#include "hub/display.hpp"
 #include "inventory/chest.hpp"
 #include "inventory/sign.hpp"
 #include "world/blueprint_marks.hpp"
@@ -285,63 +284,57 @@ nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner) {
             {"chests", chests},   {"crops", crops},   {"saplings", saplings}};
 }
 
-int applyCells(display& d, SpawnerBlock& spawner, const nlohmann::json& cells) {
-    (void)spawner;
-    if (!cells.is_object()) return 1;
-    int skipped = 0;
-    engine::Scene& scene = d.scene();
-    // Every block of the terrain's folder and of the scene's own by cell, animals left out.
-    BlocksByCell now;
-    auto collect = [&](const engine::GameObject* folder) {
-        if (!folder) return;
-        for (engine::GameObject* o : folder->children())
-            if (o->live() && !isCreature(*o)) now[cellOf(*o)].push_back(o);
-    };
-    collect(d.blocksFolder);
-    collect(sceneBlocksOf(scene));
+namespace {
 
-    auto take = [&](const Cell& cell) {
-        auto it = now.find(cell);
-        if (it == now.end()) return;
-        for (engine::GameObject* o : it->second) scene.destroy(*o);
-        now.erase(it);
-    };
-    // An entry that starts with its cell: [column, row, ...] of exactly size values.
-    auto readCell = [](const nlohmann::json& e, std::size_t size, Cell& out) {
-        if (!e.is_array() || e.size() != size) return false;
-        std::int64_t column = 0, row = 0;
-        if (!readInt(e[0], SpawnerBlock::kFirstColumn, SpawnerBlock::kLastColumn, column) ||
-            !readInt(e[1], kLowestRow, kHighestRow, row))
-            return false;
-        out = {static_cast<int>(column), static_cast<int>(row)};
-        return inWorld(out.first, out.second);
-    };
+// An entry that starts with its cell: [column, row, ...] of exactly size values.
+bool readCell(const nlohmann::json& e, std::size_t size, Cell& out) {
+    if (!e.is_array() || e.size() != size) return false;
+    std::int64_t column = 0, row = 0;
+    if (!readInt(e[0], SpawnerBlock::kFirstColumn, SpawnerBlock::kLastColumn, column) ||
+        !readInt(e[1], kLowestRow, kHighestRow, row))
+        return false;
+    out = {static_cast<int>(column), static_cast<int>(row)};
+    return inWorld(out.first, out.second);
+}
+
+// Brings the blocks of a freshly built world to a stored record, one list of it at a time, and
+// counts what it cannot use.
+class CellApplier {
+  public:
+    CellApplier(display& d, const nlohmann::json& cells) : d_(d), scene_(d.scene()), cells_(cells) {
+        collect(d_.blocksFolder);
+        collect(sceneBlocksOf(scene_));
+    }
+
+    using Step = bool (CellApplier::*)(const nlohmann::json&);
+
     // Each entry of a list, at most kMaxCellEntries of them; an entry the step cannot use counts
     // as skipped.
-    auto each = [&](const char* key, const std::function<bool(const nlohmann::json&)>& step) {
-        auto it = cells.find(key);
-        if (it == cells.end()) return;
+    void each(const char* key, Step step) {
+        auto it = cells_.find(key);
+        if (it == cells_.end()) return;
         if (!it->is_array()) {
-            ++skipped;
+            ++skipped_;
             return;
         }
         std::size_t n = 0;
         for (const auto& e : *it) {
             if (n++ >= kMaxCellEntries) {
-                ++skipped;
+                ++skipped_;
                 return;
             }
-            if (!step(e)) ++skipped;
+            if (!(this->*step)(e)) ++skipped_;
         }
-    };
+    }
 
-    each("removed", [&](const nlohmann::json& e) {
+    bool removed(const nlohmann::json& e) {
         Cell cell;
         if (!readCell(e, 2, cell)) return false;
         take(cell);
         return true;
-    });
-    each("placed", [&](const nlohmann::json& e) {
+    }
+
+    bool placed(const nlohmann::json& e) {
         Cell cell;
         std::int64_t k64 = 0;
         if (!readCell(e, 4, cell) || !readInt(e[2], 0, kListSize - 1, k64) ||
@@ -351,43 +344,45 @@ int applyCells(display& d, SpawnerBlock& spawner, const nlohmann::json& cells) {
         const auto k = static_cast<std::size_t>(k64);
         // A kind the world can hold: one with a block template that is neither a weapon nor an
         // animal.
-        if (k >= d.blocks.size() || !d.blocks[k] || kMaterials[k].tag == kTagWeapon ||
+        if (k >= d_.blocks.size() || !d_.blocks[k] || kMaterials[k].tag == kTagWeapon ||
             isCreatureKind(static_cast<int>(k)))
             return false;
         take(cell);
         engine::GameObject& o =
-            placeWorldBlock(scene, *d.blocks[k], cellCentre(cell.first, cell.second),
-                            d.blocksFolder, [&](engine::GameObject& b) {
+            placeWorldBlock(scene_, *d_.blocks[k], cellCentre(cell.first, cell.second),
+                            d_.blocksFolder, [&](engine::GameObject& b) {
                                 if (mirrored) {
                                     engine::Vec2 s = b.localScale();
                                     b.setLocalScale({-s.x, s.y});
                                 }
                             });
         if (static_cast<int>(k) == kind::surfaceGrass) o.name = kSurfaceName;
-        now[cell] = {&o};
+        now_[cell] = {&o};
         return true;
-    });
-    each("signs", [&](const nlohmann::json& e) {
+    }
+
+    bool signLine(const nlohmann::json& e) {
         Cell cell;
         if (!readCell(e, 3, cell) || !e[2].is_string()) return false;
-        sign* s = blockWith<sign>(now, cell);
+        sign* s = blockWith<sign>(now_, cell);
         if (!s) return false;
         const std::string line = cleanLine(e[2].get_ref<const std::string&>());
         s->text = line;
         if (engine::TextMesh* shown = s->shownText()) shown->text = line;
         return true;
-    });
-    each("chests", [&](const nlohmann::json& e) {
+    }
+
+    bool chestSlots(const nlohmann::json& e) {
         Cell cell;
         if (!readCell(e, 3, cell) || !e[2].is_array()) return false;
-        chest* c = blockWith<chest>(now, cell);
+        chest* c = blockWith<chest>(now_, cell);
         if (!c) return false;
         c->resetItems();
         // The chest holds what it was stored with: the new game's emptying of the first chest
         // does not apply to it.
-        d.createdChestStuff = true;
+        d_.createdChestStuff = true;
         const nlohmann::json& slots = e[2];
-        if (slots.size() > chest::kSlots) ++skipped;  // the slots past the last are left out
+        if (slots.size() > chest::kSlots) ++skipped_;  // the slots past the last are left out
         std::size_t i = 0;
         for (const auto& slot : slots) {
             if (i >= chest::kSlots) break;
@@ -398,7 +393,7 @@ int applyCells(display& d, SpawnerBlock& spawner, const nlohmann::json& cells) {
             if (slot.is_array() && slot.size() == 2 && slot[0].is_string())
                 m = materialByName(slot[0].get_ref<const std::string&>());
             if (!m || !readInt(slot[1], 1, kMaxStoredSlotCount, count)) {
-                ++skipped;
+                ++skipped_;
                 continue;
             }
             c->itemName[at] = std::string(m->name);
@@ -406,12 +401,13 @@ int applyCells(display& d, SpawnerBlock& spawner, const nlohmann::json& cells) {
             c->itemIndex[at] = m->number;
         }
         return true;
-    });
-    each("crops", [&](const nlohmann::json& e) {
+    }
+
+    bool crop(const nlohmann::json& e) {
         Cell cell;
         if (!readCell(e, 3, cell)) return false;
-        carrot* k = blockWith<carrot>(now, cell);
-        psenica* p = k ? nullptr : blockWith<psenica>(now, cell);
+        carrot* k = blockWith<carrot>(now_, cell);
+        psenica* p = k ? nullptr : blockWith<psenica>(now_, cell);
         if (!k && !p) return false;
         const bool ripe = e[2].is_string() && e[2].get_ref<const std::string&>() == kRipe;
         double left = 0;
@@ -428,20 +424,58 @@ int applyCells(display& d, SpawnerBlock& spawner, const nlohmann::json& cells) {
                 p->restoreSecondsLeft(left);
         }
         return true;
-    });
-    each("saplings", [&](const nlohmann::json& e) {
+    }
+
+    bool sapling(const nlohmann::json& e) {
         Cell cell;
         double left = 0;
         std::int64_t attempts = 0;
         if (!readCell(e, 4, cell) || !readSeconds(e[2], tree::kMaxGrowSeconds, left) ||
             !readInt(e[3], 0, kMaxAttempts, attempts))
             return false;
-        tree* t = blockWith<tree>(now, cell);
+        tree* t = blockWith<tree>(now_, cell);
         if (!t) return false;
         t->restoreWait(left, static_cast<int>(attempts));
         return true;
-    });
-    return skipped;
+    }
+
+    int skipped() const { return skipped_; }
+
+  private:
+    // Every block of a folder by cell, animals left out.
+    void collect(const engine::GameObject* folder) {
+        if (!folder) return;
+        for (engine::GameObject* o : folder->children())
+            if (o->live() && !isCreature(*o)) now_[cellOf(*o)].push_back(o);
+    }
+
+    // Removes what stands in a cell.
+    void take(const Cell& cell) {
+        auto it = now_.find(cell);
+        if (it == now_.end()) return;
+        for (engine::GameObject* o : it->second) scene_.destroy(*o);
+        now_.erase(it);
+    }
+
+    display& d_;
+    engine::Scene& scene_;
+    const nlohmann::json& cells_;
+    BlocksByCell now_;  // the terrain's and the scene's own blocks as the record leaves them
+    int skipped_ = 0;
+};
+
+}  // namespace
+
+int applyCells(display& d, const nlohmann::json& cells) {
+    if (!cells.is_object()) return 1;
+    CellApplier apply(d, cells);
+    apply.each("removed", &CellApplier::removed);
+    apply.each("placed", &CellApplier::placed);
+    apply.each("signs", &CellApplier::signLine);
+    apply.each("chests", &CellApplier::chestSlots);
+    apply.each("crops", &CellApplier::crop);
+    apply.each("saplings", &CellApplier::sapling);
+    return apply.skipped();
 }
 
 }  // namespace game

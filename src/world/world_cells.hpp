@@ -32,7 +32,7 @@ nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner);
 // given instead of drawing one. Entries that name no placeable kind, lie outside the world, name
 // a cell without the right block or are not well formed are skipped (counted in the returned
 // number), never a crash; at most kMaxCellEntries of each list are read.
-int applyCells(display& d, SpawnerBlock& spawner, const nlohmann::json& cells);
+int applyCells(display& d, const nlohmann::json& cells);
 
 // The scene's own blocks under "sceneBlocks" as they stand now, animals left out.
 SceneCells sceneCellsOf(const engine::Scene& scene);

@@ -5,8 +5,8 @@
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
 #include "base/stored_number.hpp"
-#include "control/display.hpp"
 #include "engine/scene.hpp"
+#include "hub/display.hpp"
 #include "world/blueprint_marks.hpp"
 #include "world/spawner_block.hpp"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "control/display.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 
 using testing_support::GameHarness;
@@ -27,8 +27,8 @@ TEST(AdOverlay, AnAdShownAsTheSceneChangesStaysOverTheNextSceneUntilClosed) {
         const char* leaveBy;  // the button whose ad chance shows the ad
         const char* nextScene;
     };
-    for (Case c : {Case{"back_to_menu", "backButton", "Menu"},
-                   Case{"next_game", "nextButton", "Staza1"}}) {
+    for (Case c :
+         {Case{"back_to_menu", "backButton", "Menu"}, Case{"next_game", "nextButton", "Staza1"}}) {
         GameHarness h(1, "android");
         h.load("Staza1");
         h.seconds(4.5);  // past the countdown

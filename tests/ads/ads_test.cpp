@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ads/admob.hpp"
-#include "control/display.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 
 using testing_support::GameHarness;

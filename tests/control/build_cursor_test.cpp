@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "control/build_aids_world.hpp"
-#include "inventory/inventory.hpp"
+#include "hub/inventory.hpp"
 
 using aids_support::AidsWorld;
 using game::TouchAction;

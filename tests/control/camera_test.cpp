@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "control/camera_follow.hpp"
-#include "control/display.hpp"
 #include "control/zoom_button.hpp"
 #include "engine/render.hpp"
+#include "hub/camera_follow.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 
 using testing_support::GameHarness;

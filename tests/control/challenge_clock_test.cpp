@@ -5,8 +5,8 @@
 
 #include "base/catalogue.hpp"
 #include "control/counting_number.hpp"
-#include "control/display.hpp"
 #include "engine/audio.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"
 #include "world/spawner_block.hpp"

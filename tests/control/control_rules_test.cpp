@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
-#include "control/display.hpp"
 #include "control/touch_world.hpp"
 #include "control/zoom_button.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "support/finger.hpp"
 #include "support/game_harness.hpp"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "control/display.hpp"
 #include "engine/animator.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "inventory/button_ui.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "control/camera_follow.hpp"
 #include "control/parallax_hills.hpp"
 #include "engine/render.hpp"
+#include "hub/camera_follow.hpp"
 #include "support/game_harness.hpp"
 
 TEST(Parallax, TheHillsSpanTheViewAndStandOnTheGround) {
@@ -25,8 +25,8 @@ TEST(Parallax, TheHillsSpanTheViewAndStandOnTheGround) {
     for (Case c : {Case{0, 5.4f}, Case{-33, 5.4f}, Case{31, 12}, Case{7.5f, 40}, Case{-12, 0}}) {
         camObj->setPosition(engine::Vec3{c.x, c.y, -10});
         h.frames(1);
-        const float half = static_cast<float>(h.engine().screenWidth()) / 2 /
-                           cam->pixelsPerWorldUnit();
+        const float half =
+            static_cast<float>(h.engine().screenWidth()) / 2 / cam->pixelsPerWorldUnit();
         for (const auto& layer : hills->layers) {
             float left = 1e9f, right = -1e9f;
             for (const auto& t : layer.tiles) {

@@ -15,7 +15,6 @@
 
 #include "base/layers.hpp"
 #include "base/world_block.hpp"
-#include "control/display.hpp"
 #include "creatures/animal.hpp"
 #include "creatures/animal_look.hpp"
 #include "creatures/animal_template.hpp"
@@ -23,6 +22,7 @@
 #include "engine/animator.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 #include "support/pin.hpp"
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "control/display.hpp"
 #include "creatures/zombie.hpp"
 #include "creatures/zombie_look.hpp"
 #include "creatures/zombie_template.hpp"
 #include "engine/animator.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 #include "support/pin.hpp"
 
@@ -76,8 +76,8 @@ class ZombieScene : public ::testing::Test {
         for (const auto& hit : h.scene().physics().overlapAreaAll({x0, kSurfaceTop + 0.05f},
                                                                   {x1, kSurfaceTop + 3 * kCell}))
             if (hit.collider && !hit.collider->isTrigger && hit.object != player)
-                ADD_FAILURE() << hit.object->name << " stands in the way at x = "
-                              << hit.object->position().x;
+                ADD_FAILURE() << hit.object->name
+                              << " stands in the way at x = " << hit.object->position().x;
     }
 
     // The character held at p: no gravity and no speed, so it stays there.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "inventory/bag_order.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"
@@ -24,10 +24,10 @@ struct Grouped {
     int family;  // 0 terrain, 1 wood, 2 stone, 3 glass and wool, 4 doors and ladders, 5 ores
 };
 const Grouped kGrouped[] = {
-    {"grass", 0},  {"sand", 0},       {"snow", 0},       {"wood2", 1},     {"wood", 1},
-    {"leaves", 1}, {"stone", 2},      {"brick", 2},      {"stoneBlock", 2}, {"glass", 3},
-    {"wool", 3},   {"glassBlue", 3},  {"door", 4},       {"merdevine", 4}, {"trapdoor", 4},
-    {"iron", 5},   {"coal", 5},       {"gold", 5},       {"diamond", 5},
+    {"grass", 0},  {"sand", 0},      {"snow", 0},  {"wood2", 1},      {"wood", 1},
+    {"leaves", 1}, {"stone", 2},     {"brick", 2}, {"stoneBlock", 2}, {"glass", 3},
+    {"wool", 3},   {"glassBlue", 3}, {"door", 4},  {"merdevine", 4},  {"trapdoor", 4},
+    {"iron", 5},   {"coal", 5},      {"gold", 5},  {"diamond", 5},
 };
 
 int kindNumber(const std::string& name) {

@@ -10,10 +10,10 @@
 
 #include "app/state_dump.hpp"
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "control/touch_world.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "inventory/bag_order.hpp"
 #include "inventory/craft_inventory_ui.hpp"
 #include "inventory/craft_screen.hpp"

@@ -4,8 +4,8 @@
 
 #include "ads/admob.hpp"
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "inventory/chest.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"

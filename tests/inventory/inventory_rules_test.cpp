@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "control/camera_follow.hpp"
-#include "control/display.hpp"
 #include "control/touch_world.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
+#include "hub/camera_follow.hpp"
+#include "hub/display.hpp"
 #include "inventory/chest.hpp"
 #include "player/stick.hpp"
 #include "support/finger.hpp"

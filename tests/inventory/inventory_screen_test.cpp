@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "control/display.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "inventory/inventory_ui.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"

@@ -1,4 +1,4 @@
-#include "inventory/inventory.hpp"
+#include "hub/inventory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/state_dump.hpp"
-#include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"
 

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "base/settings_keys.hpp"
-#include "control/camera_follow.hpp"
 #include "control/touch_world.hpp"
 #include "engine/ui.hpp"
+#include "hub/camera_follow.hpp"
 #include "player/player_fixture.hpp"
 
 using touch_support::TouchWorld;
@@ -45,7 +45,8 @@ TEST(PlayerHealth, EatingHealsUpToTheFullBar) {
     struct Case {
         float from, amount, to;
     };
-    for (Case c : {Case{99.7f, 10, 100}, Case{50, 20, 70}, Case{95, 20, 100}, Case{0.5f, 30, 30.5f}}) {
+    for (Case c :
+         {Case{99.7f, 10, 100}, Case{50, 20, 70}, Case{95, 20, 100}, Case{0.5f, 30, 30.5f}}) {
         SCOPED_TRACE(c.from);
         TouchWorld w;
         w.s->health = c.from;
@@ -75,9 +76,9 @@ TEST(PlayerHealth, DeathHidesTheControlsAndShowsTheEndScreen) {
     EXPECT_EQ(w.s->health, 0.0f);
     EXPECT_EQ(barScale(w), 0.0f);
     // Nothing of the play controls shows any more (find sees only what is live).
-    for (const char* name : {"healthPanel", "clockPanel", "inventoryShort", "jumpButton",
-                             "joystick", "eatButton", "throwButton", "sleepButton",
-                             "lighterButton", "attackButton"})
+    for (const char* name :
+         {"healthPanel", "clockPanel", "inventoryShort", "jumpButton", "joystick", "eatButton",
+          "throwButton", "sleepButton", "lighterButton", "attackButton"})
         EXPECT_EQ(w.h.find(name), nullptr) << name;
     EXPECT_FALSE(follow->follow);
     EXPECT_TRUE(w.d->gameEndUI->activeSelf());

@@ -2,9 +2,9 @@
 // The game scene with the chosen character, steered through its real joystick.
 #include <gtest/gtest.h>
 
-#include "control/display.hpp"
 #include "engine/animator.hpp"
 #include "engine/physics.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"
 

@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "base/settings_keys.hpp"
-#include "control/display.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "inventory/inventory_ui.hpp"
 #include "player/stick.hpp"
 #include "save/game_keeper.hpp"

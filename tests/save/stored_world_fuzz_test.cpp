@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "control/display.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "save/game_keeper.hpp"
 #include "save/stored_game.hpp"
 #include "support/file_bytes.hpp"

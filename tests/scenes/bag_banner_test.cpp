@@ -6,8 +6,8 @@
 #include <string>
 #include <tuple>
 
-#include "control/display.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 
 using testing_support::GameHarness;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "creatures/zombie.hpp"
 #include "engine/physics.hpp"
+#include "hub/display.hpp"
 #include "inventory/bag_order.hpp"
 #include "inventory/chest.hpp"
 #include "player/stick.hpp"
@@ -97,9 +97,9 @@ TEST(CampRun, TheStockedChestHoldsWhatTheCampOffers) {
     CampRun r;
     game::chest* c = r.stockedChest();
     ASSERT_NE(c, nullptr);
-    const char* const stock[] = {"woodSword", "stoneSword", "apple", "bread", "carrot",
-                                 "egg", "grana", "granaDesert", "psenica", "tnt",
-                                 "chest", "sign", "bed", "craftingTable"};
+    const char* const stock[] = {"woodSword", "stoneSword", "apple",       "bread",        "carrot",
+                                 "egg",       "grana",      "granaDesert", "psenica",      "tnt",
+                                 "chest",     "sign",       "bed",         "craftingTable"};
     for (std::size_t i = 0; i < std::size(stock); ++i) {
         EXPECT_EQ(c->itemName[i], stock[i]);
         const game::Material* m = game::materialByName(stock[i]);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "control/display.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 #include "support/house_seed.hpp"
 

@@ -8,9 +8,9 @@
 #include <regex>
 #include <string>
 
-#include "control/display.hpp"
 #include "engine/audio.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "save/game_keeper.hpp"
 #include "save/stored_game.hpp"

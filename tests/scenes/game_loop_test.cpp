@@ -1,9 +1,9 @@
 // The whole loop a player goes through, by taps on the real screens.
 #include <gtest/gtest.h>
 
-#include "control/display.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "scenes/character_look.hpp"
 #include "support/house_builder.hpp"
 #include "ui/left_right_ui.hpp"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
 #include "engine/ui_layout.hpp"
+#include "hub/display.hpp"
 #include "inventory/craft_inventory_ui.hpp"
 #include "inventory/craft_screen.hpp"
 #include "player/stick.hpp"
@@ -514,9 +514,8 @@ TEST(PortraitStart, ShowsTheCharacterWithSkyAboveAndAtMostAThirdUnderground) {
 // portrait, and turned back it is laid out exactly as before, the ad banner's lowering included.
 TEST(PortraitTurn, RearrangesAtOnceAndTurnsBackToTheSameLayout) {
     std::vector<std::string> names = kHudControls;
-    for (const char* n :
-         {"longInventory", "bagCloseButton", "invSelect", "chestPanel", "craftPanel",
-          "craftRecipe0Icon", "blockError", "saveNotice"})
+    for (const char* n : {"longInventory", "bagCloseButton", "invSelect", "chestPanel",
+                          "craftPanel", "craftRecipe0Icon", "blockError", "saveNotice"})
         names.push_back(n);
     for (int slot = 0; slot < 40; ++slot) names.push_back("invSlot" + std::to_string(slot));
     for (int slot = 0; slot < 10; ++slot)

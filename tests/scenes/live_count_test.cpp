@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"
 #include "support/house_seed.hpp"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "engine/physics.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"
 #include "world/blueprints.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/display.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 #include "support/house_builder.hpp"
 #include "ui/confetti.hpp"
@@ -17,9 +17,8 @@ using testing_support::HouseBuilder;
 
 namespace {
 
-const std::vector<std::string> kCues = {"click",          "countdownBeep",    "countdownGo",
-                                        "tick",           "jingleComplete",   "jingleUnfinished",
-                                        "fanfare"};
+const std::vector<std::string> kCues = {"click",          "countdownBeep",    "countdownGo", "tick",
+                                        "jingleComplete", "jingleUnfinished", "fanfare"};
 
 // The interface cues played since mark, by name, in order.
 std::vector<std::string> cuesSince(GameHarness& h, std::size_t mark) {
@@ -38,7 +37,7 @@ TEST(Cues, TheCountdownBeepsThreeTimesThenGo) {
     h.load("Staza1");
     h.seconds(4.5);
     EXPECT_EQ(cuesSince(h, 0), (std::vector<std::string>{"countdownBeep", "countdownBeep",
-                                                          "countdownBeep", "countdownGo"}));
+                                                         "countdownBeep", "countdownGo"}));
 }
 
 TEST(Cues, TheLastTenSecondsTickWithTheClockInRed) {
@@ -53,8 +52,7 @@ TEST(Cues, TheLastTenSecondsTickWithTheClockInRed) {
     EXPECT_TRUE(cuesSince(h, mark).empty());
     EXPECT_EQ(d->dayText->color.g, normal.g);
     h.seconds(11.5);  // 10 down to 0
-    EXPECT_EQ(cuesSince(h, mark),
-              std::vector<std::string>(10, "tick"));
+    EXPECT_EQ(cuesSince(h, mark), std::vector<std::string>(10, "tick"));
     EXPECT_GT(d->dayText->color.r, 0.9f);
     EXPECT_LT(d->dayText->color.g, 0.5f);
 }

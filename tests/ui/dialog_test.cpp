@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "base/settings_keys.hpp"
-#include "control/display.hpp"
-#include "inventory/craft_screen.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
+#include "inventory/craft_screen.hpp"
 #include "support/game_harness.hpp"
 
 using engine::Key;
@@ -111,8 +111,8 @@ TEST(Dialogs, TheEndScreenHasAMenuButtonBesideNext) {
         Playing p;
         p.d->CheckFinish();
         p.h.frames(2);
-        const std::string screen = p.d->gameCompletedUI->activeSelf() ? "gameCompletedUI"
-                                                                       : "gameEndUI";
+        const std::string screen =
+            p.d->gameCompletedUI->activeSelf() ? "gameCompletedUI" : "gameEndUI";
         ASSERT_TRUE(showing(p.h, screen));
         ASSERT_TRUE(showing(p.h, screen + "MenuButton"));
         ASSERT_TRUE(p.h.tap(screen + "MenuButton"));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "control/display.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 
 using testing_support::GameHarness;

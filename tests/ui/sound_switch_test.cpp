@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/settings_keys.hpp"
-#include "control/display.hpp"
 #include "engine/audio.hpp"
 #include "engine/ui.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 
 using testing_support::GameHarness;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "control/touch_world.hpp"
 #include "engine/audio.hpp"
 #include "engine/physics.hpp"
+#include "hub/display.hpp"
 #include "world/lava.hpp"
 #include "world/tree.hpp"
 #include "world/water.hpp"

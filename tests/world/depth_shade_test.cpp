@@ -4,8 +4,8 @@
 
 #include "base/grid.hpp"
 #include "base/world_block.hpp"
-#include "control/display.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 
 TEST(DepthShade, DarkensRowByRowBelowTheSoil) {
@@ -13,8 +13,8 @@ TEST(DepthShade, DarkensRowByRowBelowTheSoil) {
         int row;
         float shade;
     };
-    for (Case c : {Case{5, 1.0f}, Case{2, 1.0f}, Case{-1, 1.0f}, Case{-2, 0.975f},
-                   Case{-11, 0.75f}, Case{-21, 0.5f}, Case{-22, 0.5f}, Case{-60, 0.5f}})
+    for (Case c : {Case{5, 1.0f}, Case{2, 1.0f}, Case{-1, 1.0f}, Case{-2, 0.975f}, Case{-11, 0.75f},
+                   Case{-21, 0.5f}, Case{-22, 0.5f}, Case{-60, 0.5f}})
         EXPECT_NEAR(game::depthShade(game::cellCentre(c.row)), c.shade, 1e-5f) << c.row;
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 #include "world/block_senka_checker.hpp"
 #include "world/blueprints.hpp"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 #include "world/blueprints.hpp"
 #include "world/spawner_block.hpp"

@@ -16,9 +16,9 @@
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
 #include "base/world_block.hpp"
-#include "control/display.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
+#include "hub/display.hpp"
 #include "inventory/chest.hpp"
 #include "inventory/sign.hpp"
 #include "support/game_harness.hpp"
@@ -125,7 +125,7 @@ void rebuild(GameHarness& h, std::uint32_t seed, const nlohmann::json& record, i
     h.settings().setInt("loadGame", 1);
     h.load("Staza1");
     spawnerOf(h).buildTerrainFromSeed(seed);
-    skipped = game::applyCells(displayOf(h), spawnerOf(h), record);
+    skipped = game::applyCells(displayOf(h), record);
     if (appliedAt) *appliedAt = h.engine().time.time;
     h.frames(2);  // what was taken away is freed; the blocks start
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 
 using testing_support::GameHarness;

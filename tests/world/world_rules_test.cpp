@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "control/display.hpp"
 #include "control/touch_world.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 #include "world/carrot.hpp"
 #include "world/psenica.hpp"

@@ -1,13 +1,13 @@
 // The state of play a stored game keeps: the character, its inventory and selection, the clock
 // and the day come back in another game; values no game could hold are skipped.
-#include "world/world_play.hpp"
+#include "save/world_play.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "base/catalogue.hpp"
-#include "control/display.hpp"
+#include "hub/display.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"
 

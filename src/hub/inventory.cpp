@@ -1,4 +1,4 @@
-#include "inventory/inventory.hpp"
+#include "hub/inventory.hpp"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "world/world_play.hpp"
+#include "save/world_play.hpp"
 
 #include <cmath>
 #include <string>
@@ -6,8 +6,8 @@
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
 #include "base/stored_number.hpp"
-#include "control/display.hpp"
-#include "inventory/inventory.hpp"
+#include "hub/display.hpp"
+#include "hub/inventory.hpp"
 #include "player/stick.hpp"
 #include "world/spawner_block.hpp"
 

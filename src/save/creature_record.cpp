@@ -1,4 +1,4 @@
-#include "creatures/creature_record.hpp"
+#include "save/creature_record.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -11,10 +11,10 @@
 #include "base/grid.hpp"
 #include "base/stored_number.hpp"
 #include "base/world_block.hpp"
-#include "control/display.hpp"
 #include "creatures/animal.hpp"
 #include "creatures/zombie.hpp"
 #include "engine/scene.hpp"
+#include "hub/display.hpp"
 #include "world/spawner_block.hpp"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "control/camera_shake.hpp"
+#include "hub/camera_shake.hpp"
 
 #include <cmath>
 

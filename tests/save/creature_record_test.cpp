@@ -1,7 +1,7 @@
 // The creatures a stored game keeps: pigs, sheep, chickens, chicks and zombies come back in
 // another game where they stood, facing the way they faced, young or grown, hurt as they were,
 // under the parents the game gives them; entries no game could hold are skipped one by one.
-#include "creatures/creature_record.hpp"
+#include "save/creature_record.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/world_block.hpp"
-#include "control/display.hpp"
 #include "creatures/animal.hpp"
 #include "creatures/zombie.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 
 using testing_support::GameHarness;
