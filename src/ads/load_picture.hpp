@@ -43,7 +43,7 @@ class loadPicture : public engine::GameBehaviour<loadPicture> {
     engine::ObjectRef text;
     engine::ObjectRef text2;
     engine::ObjectRef adLabel;
-    engine::ObjectRef okvir;
+    engine::ObjectRef okvir;  // the picture's frame
     engine::ObjectRef bg;
     std::string textFromWWW;
     std::string url2;

@@ -25,7 +25,7 @@ struct Material {
 };
 
 inline constexpr std::string_view kTagBlock = "block";
-inline constexpr std::string_view kTagFood = "hrana";
+inline constexpr std::string_view kTagFood = "hrana";  // food
 inline constexpr std::string_view kTagWeapon = "weapon";
 
 // Numbers 0..71 are the game's list; 72.. hold the kinds that are named but not numbered.
@@ -46,17 +46,17 @@ inline constexpr std::array<Material, 80> kMaterials{{
     {10, "craftingTable", kTagBlock, Shape::Solid},
     {11, "pumpkin", kTagBlock, Shape::Solid, 0, 0, false},
     {12, "grassSurface", kTagBlock, Shape::Solid, 0, 0, false},
-    {13, "grana", "", Shape::Trigger},
+    {13, "grana", "", Shape::Trigger},  // sapling
     {14, "sand", kTagBlock, Shape::Solid},
     {15, "egg", kTagFood, Shape::Trigger, 15},
     {16, "wood2", kTagBlock, Shape::Solid},
     {17, "door", "", Shape::Trigger},
     // A crop first: the food tag would keep it from being planted. Eating goes by name.
     {18, "carrot", "", Shape::Trigger, 20},
-    {19, "psenica", "", Shape::Trigger},
+    {19, "psenica", "", Shape::Trigger},  // wheat
     {20, "glass", kTagBlock, Shape::Solid, 0, 0, false},
-    {21, "merdevine", "", Shape::Trigger},
-    {22, "stepenice", kTagBlock, Shape::Solid},
+    {21, "merdevine", "", Shape::Trigger},  // ladder
+    {22, "stepenice", kTagBlock, Shape::Solid},  // stairs
     {23, "bookshelf", kTagBlock, Shape::Solid},
     {24, "sign", "", Shape::Trigger},
     {25, "chick", "", Shape::Trigger, 0, 0, false},
@@ -81,9 +81,9 @@ inline constexpr std::array<Material, 80> kMaterials{{
     {43, "stoneFence2", "", Shape::Trigger, 0, 0, false},
     {44, "cactus", kTagBlock, Shape::Solid},
     {45, "sandBlock", kTagBlock, Shape::Solid},
-    {46, "seno", kTagBlock, Shape::Solid},
+    {46, "seno", kTagBlock, Shape::Solid},  // hay bale
     {47, "ironBar", kTagBlock, Shape::Solid},
-    {48, "trava", "", Shape::Trigger, 0, 0, false},
+    {48, "trava", "", Shape::Trigger, 0, 0, false},  // grass tuft
     {49, "obsidian", kTagBlock, Shape::Solid, 0, 0, false},
     {50, "ice", kTagBlock, Shape::Solid, 0, 0, false},
     {51, "clay", kTagBlock, Shape::Solid, 0, 0, false},
@@ -110,7 +110,7 @@ inline constexpr std::array<Material, 80> kMaterials{{
     {72, "apple", kTagFood, Shape::Trigger, 10},
     {73, "appleGolden", kTagFood, Shape::Trigger, 20},
     {74, "bread", kTagFood, Shape::Trigger, 20, 0, false},
-    {75, "barut", "", Shape::Trigger},
+    {75, "barut", "", Shape::Trigger},  // gunpowder
     {76, "woodSword", kTagWeapon, Shape::Trigger, 0, 30},
     {77, "stoneSword", kTagWeapon, Shape::Trigger, 0, 70},
     {78, "woodPickaxe", "", Shape::Trigger},

@@ -12,7 +12,7 @@ class egg : public engine::GameBehaviour<egg> {
     static constexpr std::string_view kTypeName = "egg";
 
     // Breaks on its next contact with a block: false when laid, set when thrown.
-    bool razbijanje = false;
+    bool razbijanje = false;  // breaking
 
     void onCollisionEnter(engine::GameObject& other) override;
     // The egg breaks: with chance 1/2 it hatches (a copy of block template 25 under the blocks

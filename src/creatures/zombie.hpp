@@ -25,7 +25,7 @@ class zombie : public engine::GameBehaviour<zombie> {
     engine::ObjectRef player;
     bool canJump = true;
     float health = 0;
-    bool udaren = false;
+    bool udaren = false;  // hit: knocked back, it does not walk until the moment passes
     engine::Ref<engine::AudioSource> aSource;
 
     static constexpr float kChaseDistance = 8.0f;

@@ -13,7 +13,7 @@ class cameraFollow : public engine::GameBehaviour<cameraFollow> {
     engine::ObjectRef player;
     engine::ObjectRef sun;
     engine::ObjectRef moon;
-    engine::ObjectRef oblaciGroup;
+    engine::ObjectRef oblaciGroup;  // the cloud layer
     float difX = 0;
     float difY = 0;
     bool follow = false;

@@ -45,7 +45,7 @@ class display : public engine::GameBehaviour<display> {
     float timerWeather = 0;
     int timerCount = 0;
     float weatherTime = 0;
-    bool dan = true;
+    bool dan = true;  // day: from dawn to dusk
     int zombiesCount = 0;
     int movObjectIndex = -1;
     engine::ObjectRef movObjectButton;
@@ -100,7 +100,7 @@ class display : public engine::GameBehaviour<display> {
     engine::ObjectRef selectedCharacter;
     // A continued game's builder (1..3), chosen over the menu's current choice; 0 for none.
     int storedCharacter = 0;
-    int middleVisinaSpawning = 0;
+    int middleVisinaSpawning = 0;  // the surface row at the middle column
     bool globalSound = false;
     std::string globalGame;
     bool zoomIn = false;

@@ -23,7 +23,7 @@ class stick : public engine::GameBehaviour<stick>, public Hurtable {
     bool right = false;
     bool down = false;
     bool up = false;
-    bool penjanje = false;
+    bool penjanje = false;  // climbing: touching a ladder
     bool tntButton = false;
     engine::ObjectRef tntObject;
     bool move = false;
@@ -38,7 +38,7 @@ class stick : public engine::GameBehaviour<stick>, public Hurtable {
     bool sleep = false;
     bool attack = false;
     engine::ObjectRef bedToSleep;
-    bool udaren = false;
+    bool udaren = false;  // hit by a zombie less than 0.1 s ago
     std::vector<engine::AudioSource*> aSource;
 
     // Movement constants.

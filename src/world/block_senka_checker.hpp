@@ -1,5 +1,5 @@
 #pragma once
-// A shadow block of the house blueprint: knows which block must stand in its cell.
+// A shadow ("senka") block of the house blueprint: knows which block must stand in its cell.
 #include <string>
 #include <string_view>
 

@@ -29,7 +29,7 @@ using SceneCells = std::map<std::pair<int, int>, SceneCell>;
 class SpawnerBlock : public engine::GameBehaviour<SpawnerBlock> {
   public:
     static constexpr std::string_view kTypeName = "SpawnerBlock";
-    int visinaKreiranja = 0;
+    int visinaKreiranja = 0;  // creation height: the terrain's surface row
 
     void awake() override;  // generation runs when the scene loads
 
