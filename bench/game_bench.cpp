@@ -60,7 +60,7 @@ void BM_FrameWithBuiltHouseAndItems(benchmark::State& state) {
     auto* d = game::display::of(s);
     for (auto* shadow : d->blockSenkaFolder->children()) {
         std::string kind = shadow->name.substr(0, shadow->name.size() - 7);  // less "(Clone)"
-        for (auto* tmpl : d->blocks)
+        for (engine::GameObject* tmpl : d->blocks)
             if (tmpl->name == kind) {
                 engine::Vec3 p = shadow->position();
                 auto& b = s.instantiate(*tmpl, p, d->blocksFolder);
@@ -98,7 +98,7 @@ void BM_HouseCount(benchmark::State& state) {
     auto* d = game::display::of(s);
     for (auto* shadow : d->blockSenkaFolder->children()) {
         std::string kind = shadow->name.substr(0, shadow->name.size() - 7);  // less "(Clone)"
-        for (auto* tmpl : d->blocks)
+        for (engine::GameObject* tmpl : d->blocks)
             if (tmpl->name == kind) {
                 auto& b = s.instantiate(*tmpl, shadow->position(), d->blocksFolder);
                 for (auto* c : b.getComponents<engine::Collider>()) c->setTrigger(true);

@@ -92,7 +92,7 @@ void BM_BlockBreak(benchmark::State& state) {
     const engine::GameObject& block = *folder->children().front();  // a copy serves as template
     std::vector<engine::GameObject*> blocks(folder->children().begin(), folder->children().end());
     std::vector<engine::Vec3> where;
-    for (auto* o : blocks) where.push_back(o->position());
+    for (engine::GameObject* o : blocks) where.push_back(o->position());
     std::mt19937 pick(3);
     std::uniform_int_distribution<std::size_t> any(1, blocks.size() - 1);  // not the template
     for (auto _ : state) {

@@ -92,7 +92,8 @@ void display::CheckFinish() {
     std::string label = std::to_string(p) + "%";
     uiSounds* sounds = uiSounds::of(scene());
     if (p >= kCompletedPercent) {
-        for (auto* t : gameCompletedTextPercentage) t->text = label;
+        for (engine::Text* t : gameCompletedTextPercentage)
+            if (t) t->text = label;
         if (gameCompletedUI) gameCompletedUI->setActive(true);
         countUp(st, keys::houseCompleted);
         if (sounds) {
@@ -100,7 +101,8 @@ void display::CheckFinish() {
             sounds->playAfter(sounds->jingleComplete, kJingleAfterFanfare);
         }
     } else {
-        for (auto* t : gameEndTextPercentage) t->text = label;
+        for (engine::Text* t : gameEndTextPercentage)
+            if (t) t->text = label;
         if (gameEndUI) gameEndUI->setActive(true);
         if (sounds) sounds->play(sounds->jingleUnfinished);
     }

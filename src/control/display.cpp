@@ -46,7 +46,8 @@ void display::awake() {
         return;
     }
     globalSound = e.settings.getInt(keys::globalSound, keys::kDefaultSound) == 1;
-    aSource = gameObject().getComponents<engine::AudioSource>();
+    const auto sources = gameObject().getComponents<engine::AudioSource>();
+    aSource.assign(sources.begin(), sources.end());
     dayCount = 1;
     timerCount = kChallengeSeconds;
     finished = false;

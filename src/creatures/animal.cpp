@@ -19,7 +19,7 @@ float planarDistance(engine::Vec3 a, engine::Vec3 b) {
 }
 
 // Entry k of a template list, or null where the list is shorter.
-engine::GameObject* entry(const std::vector<engine::GameObject*>& list, int k) {
+engine::GameObject* entry(const std::vector<engine::ObjectRef>& list, int k) {
     return k >= 0 && static_cast<std::size_t>(k) < list.size() ? list[static_cast<std::size_t>(k)]
                                                                : nullptr;
 }

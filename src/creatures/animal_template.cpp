@@ -157,7 +157,7 @@ void build(GameObject& t, const AnimalArt& art, const Body& body, const Gait& ga
     look.stepLift = own(gait.lift / engine::kPixelsPerUnit);
 }
 
-GameObject* entry(const std::vector<GameObject*>& list, int k) {
+GameObject* entry(const std::vector<engine::ObjectRef>& list, int k) {
     return k >= 0 && static_cast<std::size_t>(k) < list.size() ? list[static_cast<std::size_t>(k)]
                                                                : nullptr;
 }

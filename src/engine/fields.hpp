@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/ref.hpp"
 #include "engine/types.hpp"
 
 namespace engine {
@@ -28,6 +29,7 @@ class Fields {
     }
     void operator()(std::string_view name, const GameObject* obj);
     void operator()(std::string_view name, const std::vector<GameObject*>& objs);
+    void operator()(std::string_view name, const std::vector<Ref<GameObject>>& objs);
     template <typename T>
     requires std::is_arithmetic_v<T> || std::is_same_v<T, std::string>
     void operator()(std::string_view name, const std::vector<T>& values) {

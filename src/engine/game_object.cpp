@@ -68,6 +68,14 @@ void Fields::operator()(std::string_view name, const std::vector<GameObject*>& o
     for (auto* o : objs) arr.push_back(o && !o->destroyed() ? nlohmann::json(o->name) : nullptr);
     out_[std::string(name)] = arr;
 }
+void Fields::operator()(std::string_view name, const std::vector<Ref<GameObject>>& objs) {
+    auto arr = nlohmann::json::array();
+    for (const auto& r : objs) {
+        const GameObject* o = r.get();
+        arr.push_back(o ? nlohmann::json(o->name) : nullptr);
+    }
+    out_[std::string(name)] = arr;
+}
 
 GameObject::GameObject(Scene& scene, std::uint64_t id, std::string n)
     : name(std::move(n)), scene_(&scene), id_(id) {}

@@ -33,9 +33,9 @@ class display : public engine::GameBehaviour<display> {
     // back from them).
     engine::ObjectRef chickenTemplate;
     engine::ObjectRef zombieTemplate;
-    std::vector<engine::GameObject*> items;
-    std::vector<engine::GameObject*> blocks;
-    std::vector<engine::GameObject*> inventoryShortButtons;
+    std::vector<engine::ObjectRef> items;
+    std::vector<engine::ObjectRef> blocks;
+    std::vector<engine::ObjectRef> inventoryShortButtons;
     engine::ObjectRef invSelect;
     engine::SpriteId blankTrans = engine::kNoSprite;
     engine::ObjectRef longInventory;
@@ -50,13 +50,13 @@ class display : public engine::GameBehaviour<display> {
     int movObjectIndex = -1;
     engine::ObjectRef movObjectButton;
     engine::ObjectRef movObjectIndicator;
-    std::vector<engine::GameObject*> uiButtons;
+    std::vector<engine::ObjectRef> uiButtons;
     engine::ObjectRef jumpButton;
     engine::ObjectRef pauseUI;
     engine::ObjectRef gameEndUI;
     engine::ObjectRef gameCompletedUI;
     // KEEP BUILDING on each end screen: offered when the challenge is scored, not after a death.
-    std::vector<engine::GameObject*> keepBuildingButtons;
+    std::vector<engine::ObjectRef> keepBuildingButtons;
     // The pause panel's NEXT, there in free play (the end screens that had it are gone).
     engine::ObjectRef pauseNextButton;
     // The countdown's panel, which a continued free-play game never shows.
@@ -69,8 +69,8 @@ class display : public engine::GameBehaviour<display> {
     engine::Ref<engine::Text> gameEndHint;
     engine::Ref<engine::Text> gameEndReset;
     engine::ObjectRef fadeSleep;
-    std::vector<engine::Text*> gameEndTextPercentage;
-    std::vector<engine::Text*> gameCompletedTextPercentage;
+    std::vector<engine::Ref<engine::Text>> gameEndTextPercentage;
+    std::vector<engine::Ref<engine::Text>> gameCompletedTextPercentage;
     engine::ObjectRef bg;
     engine::ObjectRef effects;
     bool createdChestStuff = false;
@@ -94,9 +94,9 @@ class display : public engine::GameBehaviour<display> {
     std::vector<engine::SpriteId> trapdoorSprite;
     std::vector<engine::SpriteId> swordsSprite;
     std::vector<engine::ClipPtr> soundClips;
-    std::vector<engine::AudioSource*> aSource;
+    std::vector<engine::Ref<engine::AudioSource>> aSource;
     engine::ObjectRef blockError;
-    std::vector<engine::GameObject*> characters;
+    std::vector<engine::ObjectRef> characters;
     engine::ObjectRef selectedCharacter;
     // A continued game's builder (1..3), chosen over the menu's current choice; 0 for none.
     int storedCharacter = 0;

@@ -48,7 +48,10 @@ void chest::resetItems() {
 void chest::LoadItems() {
     display* d = display::of(scene());
     if (!d) return;
-    if (buttons.empty()) buttons = panelButtons(*d);
+    if (buttons.empty()) {
+        const auto found = panelButtons(*d);
+        buttons.assign(found.begin(), found.end());
+    }
     std::size_t n = std::min<std::size_t>(buttons.size(), kSlots);
     for (std::size_t i = 0; i < n; ++i) {
         engine::GameObject* b = buttons[i];

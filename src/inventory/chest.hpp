@@ -15,7 +15,7 @@ class chest : public engine::GameBehaviour<chest> {
     static constexpr int kSlots = 14;
 
     // The chest panel's slot buttons: child 0 the icon image, child 1 the count text.
-    std::vector<engine::GameObject*> buttons;
+    std::vector<engine::ObjectRef> buttons;
     std::array<std::string, kSlots> itemName{};  // empty: no content
     std::array<int, kSlots> itemValue{};
     std::array<int, kSlots> itemIndex{};

@@ -35,7 +35,8 @@ void stick::start() {
     udaren = false;
     live = true;
     sleep = false;
-    aSource = gameObject().getComponents<engine::AudioSource>();
+    const auto sources = gameObject().getComponents<engine::AudioSource>();
+    aSource.assign(sources.begin(), sources.end());
     health = kFullHealth;
     healthMax = kFullHealth;
     refreshHealthBar();

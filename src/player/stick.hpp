@@ -39,7 +39,7 @@ class stick : public engine::GameBehaviour<stick>, public Hurtable {
     bool attack = false;
     engine::ObjectRef bedToSleep;
     bool udaren = false;  // hit by a zombie less than 0.1 s ago
-    std::vector<engine::AudioSource*> aSource;
+    std::vector<engine::Ref<engine::AudioSource>> aSource;
 
     // Movement constants.
     static constexpr double kAxisThreshold = 0.4;

@@ -177,7 +177,7 @@ void buildActionButtons(engine::Scene& s, const GameAssets& a, display& d, GameO
 
 GameObject& endScreen(engine::Scene& s, const GameAssets& a, display& d, GameObject& screens,
                       const std::string& name, const std::string& title, const std::string& hint,
-                      Color titleColor, std::vector<engine::Text*>& percentages,
+                      Color titleColor, std::vector<engine::Ref<engine::Text>>& percentages,
                       engine::Text*& titleOut, engine::Text*& hintOut, portraitLayout& layout) {
     GameObject& root = kit::stretch(s, screens, name);
     kit::image(root, kit::sprite(a, "ui:white"), {0.02f, 0.03f, 0.06f, 0.72f});

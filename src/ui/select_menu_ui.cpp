@@ -24,7 +24,7 @@ void selectMenuUI::OnClickSelect() {
 }
 
 void selectMenuUI::DeselectOtherButtons() {
-    for (auto* b : buttonList)
+    for (engine::GameObject* b : buttonList)
         if (b) setChildrenActive(*b, false);
 }
 

@@ -13,7 +13,7 @@ class selectMenuUI : public engine::GameBehaviour<selectMenuUI> {
   public:
     static constexpr std::string_view kTypeName = "selectMenuUI";
     int selectedInt = 0;
-    std::vector<engine::GameObject*> buttonList;
+    std::vector<engine::ObjectRef> buttonList;
 
     void start() override;
     void OnClickSelect();

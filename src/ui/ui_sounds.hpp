@@ -36,7 +36,7 @@ class uiSounds : public engine::GameBehaviour<uiSounds> {
 
   private:
     engine::Routine later(engine::ClipPtr clip, double seconds);
-    std::vector<engine::AudioSource*> sources_;
+    std::vector<engine::Ref<engine::AudioSource>> sources_;
     std::size_t next_ = 0;
 };
 

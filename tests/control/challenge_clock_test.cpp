@@ -137,7 +137,7 @@ TEST(FinishCheck, Percentages) {
         EXPECT_TRUE(c.d->finished);
         EXPECT_TRUE(c.d->blockSenkaFolder->activeSelf());
         auto& texts = k.completed ? c.d->gameCompletedTextPercentage : c.d->gameEndTextPercentage;
-        for (auto* t : texts) EXPECT_EQ(t->text, k.label) << k.n << "/" << k.k;
+        for (engine::Text* t : texts) EXPECT_EQ(t->text, k.label) << k.n << "/" << k.k;
         EXPECT_EQ(c.d->gameCompletedUI->activeSelf(), k.completed) << k.label;
         EXPECT_EQ(c.d->gameEndUI->activeSelf(), !k.completed) << k.label;
         EXPECT_EQ(c.h.settings().getInt("houseCompleted", 0), k.completed ? 1 : 0) << k.label;

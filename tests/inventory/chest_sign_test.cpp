@@ -148,10 +148,11 @@ TEST(Chest, LoadItemsShowsTheSlots) {
     auto& obj = w.put(kind::chest, kX, kY);
     w.h.frames(1);
     auto& c = *obj.getComponent<game::chest>();
-    c.buttons = slotButtons(w, game::chest::kSlots);
+    const auto buttons = slotButtons(w, game::chest::kSlots);
+    c.buttons.assign(buttons.begin(), buttons.end());
     c.resetItems();
     c.LoadItems();
-    for (auto* b : c.buttons) {
+    for (engine::GameObject* b : c.buttons) {
         EXPECT_EQ(iconOf(b).sprite, w.d->blankTrans);
         EXPECT_EQ(countOf(b).text, "");
     }

@@ -87,7 +87,7 @@ class FreePlay {
         if (!sameScene) return;
         auto& texts =
             screen == "gameCompletedUI" ? d->gameCompletedTextPercentage : d->gameEndTextPercentage;
-        for (auto* t : texts) EXPECT_EQ(t->text, percent);
+        for (engine::Text* t : texts) EXPECT_EQ(t->text, percent);
     }
 
     // What free play shows: the controls back, the day and the hour on the clock panel and no

@@ -140,9 +140,9 @@ struct Game {
     // The action buttons come and go with what is chosen and where the player stands, the
     // material's name and the held slot with the choice: all of them at once, as the worst case.
     void showEverySituationalControl() {
-        for (auto* b : d->uiButtons) b->setActive(true);
+        for (engine::GameObject* b : d->uiButtons) b->setActive(true);
         h.frames(1);
-        for (auto* b : d->uiButtons) b->setActive(true);
+        for (engine::GameObject* b : d->uiButtons) b->setActive(true);
         engine::GameObject* bar = d->inventoryShortButtons.front()->parent();
         for (const char* n : {"selectionName", "heldSlot"}) under(*bar, n)->setActive(true);
     }

@@ -72,7 +72,7 @@ TEST(LiveCount, AtTheEndItIsTheFinishChecksCount) {
     g.h.seconds(2.5);
     ASSERT_TRUE(g.d->finished);
     // 53 of 100 scores 52% (a single-precision quotient, floored), from the same count.
-    for (auto* t : g.d->gameEndTextPercentage) EXPECT_EQ(t->text, "52%");
+    for (engine::Text* t : g.d->gameEndTextPercentage) EXPECT_EQ(t->text, "52%");
     EXPECT_EQ(g.d->houseCount, (game::HouseCount{53, kHouseCells}));
     EXPECT_EQ(g.shown(), "hidden");
     EXPECT_EQ(g.h.component<engine::Text>("liveCountText"), nullptr);

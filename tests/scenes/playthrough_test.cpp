@@ -37,7 +37,7 @@ TEST_P(PlaythroughSlow, BuildTheWholeHouseAndPressDone) {
     EXPECT_TRUE(b.d->finished);
     EXPECT_TRUE(b.d->gameCompletedUI->activeSelf());
     EXPECT_FALSE(b.d->gameEndUI->activeSelf());
-    for (auto* t : b.d->gameCompletedTextPercentage) EXPECT_EQ(t->text, "100%");
+    for (engine::Text* t : b.d->gameCompletedTextPercentage) EXPECT_EQ(t->text, "100%");
     EXPECT_EQ(h.settings().getInt("houseCompleted", 0), 1);
     EXPECT_EQ(h.settings().getInt("houseCompletedMax", 0), 1);
 }
