@@ -112,8 +112,15 @@ class Component {
     friend class GameObject;
     friend class Scene;
     friend std::weak_ptr<void> detail::lifeOf(Component&);
+    // Tells it of onDisable, once, if it was switched on since it was last told.
+    void switchOff() {
+        if (!switchedOn_) return;
+        switchedOn_ = false;
+        onDisable();
+    }
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
+    bool switchedOn_ = false;  // awoken or activated since the last onDisable
     bool started_ = false;
     bool startQueued_ = false;
     bool removed_ = false;
@@ -259,12 +266,12 @@ class GameObject {
 
     // What the frame loop must visit this object for, from its components.
     enum Trait : unsigned {
-        kTicks = 1u << 0,     // a component with a frame or physics step
-        kAnimates = 1u << 1,  // an Animator
-        kSteers = 1u << 2,    // a Joystick
-        kCanvas = 1u << 3,    // a Canvas
-        kContacts = 1u << 4,  // a component that hears contacts
-        kRenders = 1u << 5,   // a SpriteRenderer or a TextMesh
+        kTicks = 1u << 0,          // a component with a frame or physics step
+        kAnimates = 1u << 1,       // an Animator
+        kSteers = 1u << 2,         // a Joystick
+        kCanvas = 1u << 3,         // a Canvas
+        kContacts = 1u << 4,       // a component that hears contacts
+        kRenders = 1u << 5,        // a SpriteRenderer or a TextMesh
         kHearsTriggers = 1u << 6,  // ... overlaps with a trigger
         kHearsSolids = 1u << 7,    // ... solid contacts
     };

@@ -135,11 +135,17 @@ void Scene::activateTree(GameObject& root) {
     for (GameObject* o : objs) awakeAndQueue(*o);
 }
 
-// Awake once per component, start before its first frame.
+// Awake once per component, start before its first frame. An awake may add or remove components
+// of its object: the list is walked as it was, and a component removed before its turn is
+// skipped (one added meanwhile has had its awake already).
 void Scene::awakeAndQueue(GameObject& o) {
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    std::vector<Component*> own;
+    own.reserve(o.components_.size());
+    for (auto& c : o.components_) own.push_back(c.get());
+    for (Component* c : own) {
         if (!o.live()) break;
-        Component* c = o.components_[i].get();
+        if (c->removed_) continue;
+        c->switchedOn_ = true;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->awake();
@@ -154,10 +160,15 @@ void Scene::awakeAndQueue(GameObject& o) {
 void Scene::deactivateTree(GameObject& root) {
     std::vector<GameObject*> objs;
     forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
+    std::vector<Component*> own;
     for (GameObject* o : objs) {
         listTraits(*o, false);
         cancelRoutinesOf(*o);
-        for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->onDisable();
+        // An onDisable may remove components of its object: the list is walked as it was, and
+        // each component is told once (one removed meanwhile was told by the removal).
+        own.clear();
+        for (auto& c : o->components_) own.push_back(c.get());
+        for (Component* c : own) c->switchOff();
     }
     physics_->removeObject(root);
 }
@@ -174,6 +185,7 @@ void Scene::onComponentAdded(GameObject& obj, Component& c) {
     if (building_ || !obj.live()) return;
     physics_->componentAdded(c);
     if (c.hasContacts()) physics_->listenerAdded(obj);
+    c.switchedOn_ = true;
     c.awoken_ = true;
     c.awake();
     if (!c.started_ && !c.startQueued_) {
