@@ -65,8 +65,11 @@ class Component {
     virtual void update() {}
     virtual void fixedUpdate() {}
     virtual void onTriggerStay(GameObject& /*other*/) {}
+    // The other side may already be removed (the contact ended because it was): then it is its
+    // shell, `destroyed()` and without components, so look nothing up on it.
     virtual void onTriggerExit(GameObject& /*other*/) {}
     virtual void onCollisionEnter(GameObject& /*other*/) {}
+    // The other side may already be removed, as for onTriggerExit.
     virtual void onCollisionExit(GameObject& /*other*/) {}
     virtual void onAnimationEvent(const std::string& /*name*/, const std::string& /*arg*/) {}
     // Called when the object (or a parent) goes inactive or is removed.
@@ -143,11 +146,7 @@ class Behaviour : public Component {
                        !std::is_same_v<decltype(&T::onCollisionExit), Hook>;
         hasContacts_ = hearsTriggers_ || hearsSolids_;
     }
-    Behaviour(const Behaviour& o) : Component(o) {
-        typeKey_ = o.typeKey_;
-        hasUpdate_ = o.hasUpdate_;
-        hasFixedUpdate_ = o.hasFixedUpdate_;
-    }
+    Behaviour(const Behaviour&) = default;
     std::string_view typeName() const override { return T::kTypeName; }
     std::unique_ptr<Component> cloneComponent() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
@@ -314,6 +313,17 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<char> life_;  // made when the first reference to it is taken
 };
+
+// The object and the objects under it that are live given that it is, in pre-order: a child
+// switched off is left out with everything under it.
+template <typename F>
+void forEachActiveBelow(GameObject& obj, F&& f) {
+    f(obj);
+    for (std::size_t i = 0; i < obj.children().size(); ++i) {
+        GameObject* c = obj.children()[i];
+        if (c->activeSelf()) forEachActiveBelow(*c, f);
+    }
+}
 
 // Helpers for remapReferences implementations: a reference into the copied hierarchy is pointed
 // at the copy.

@@ -14,23 +14,13 @@ void forEachInTree(GameObject& obj, F&& f) {
     f(obj);
     for (std::size_t i = 0; i < obj.children().size(); ++i) forEachInTree(*obj.children()[i], f);
 }
-
-// Objects of the subtree that are live given that the root is (pre-order).
-template <typename F>
-void forEachActiveBelow(GameObject& obj, F&& f) {
-    f(obj);
-    for (std::size_t i = 0; i < obj.children().size(); ++i) {
-        GameObject* c = obj.children()[i];
-        if (c->activeSelf()) forEachActiveBelow(*c, f);
-    }
-}
 }  // namespace
 
-Scene::Scene(Engine& engine, std::string name, int index)
+Scene::Scene(Engine& engine, std::string name, int index, PhysicsSettings physics)
     : engine_(&engine),
       name_(std::move(name)),
       index_(index),
-      physics_(std::make_unique<Physics>()) {}
+      physics_(std::make_unique<Physics>(physics)) {}
 
 Scene::~Scene() {
     for (auto& e : routines_)
@@ -241,7 +231,7 @@ void Scene::destroy(GameObject& obj) {
 }
 
 void Scene::destroy(GameObject& obj, double seconds) {
-    delayedDestroy_.push_back({&obj, engine_->time.time + seconds});
+    delayedDestroy_.push_back({ObjectRef(obj), engine_->time.time + seconds});
 }
 
 GameObject* Scene::find(std::string_view name) const {
@@ -424,7 +414,7 @@ void Scene::endOfFrame() {
             return true;
         });
         for (auto& d : due)
-            if (!d.obj->destroyed()) destroy(*d.obj);
+            if (GameObject* o = d.obj.get()) destroy(*o);
     }
     retired_.clear();
     if (toFree_.empty()) return;
@@ -456,7 +446,8 @@ void Scene::endOfFrame() {
         if (t != GameObject::kRenders)
             std::erase_if(traitLists_[traitSlot(t)], [](GameObject* o) { return o->destroyed(); });
     if (freesRemoved_) {
-        std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.obj->destroyed(); });
+        std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return !d.obj; });
+        physics_->forgetRemoved();
         if (mainCamera_ && mainCamera_->destroyed()) mainCamera_ = nullptr;
         std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) {
             return o->destroyed() && !o->template_;

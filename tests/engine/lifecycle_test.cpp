@@ -311,6 +311,8 @@ class Destroy : public ::testing::Test {
 };
 
 TEST_F(Destroy, LeavesTheWorldAtOnceAndIsFreedAtTheEndOfTheFrame) {
+    engine::ObjectRef kept = victim;
+    EXPECT_TRUE(h.scene().alive(kept));
     h.scene().destroy(*victim);
     EXPECT_EQ(log, (Log{"victim.disable", "child.disable"}));
     EXPECT_TRUE(victim->destroyed());
@@ -318,7 +320,7 @@ TEST_F(Destroy, LeavesTheWorldAtOnceAndIsFreedAtTheEndOfTheFrame) {
     EXPECT_FALSE(victim->live());
     EXPECT_EQ(h.scene().find("Victim"), nullptr);
     EXPECT_EQ(h.scene().find("Child"), nullptr);
-    EXPECT_FALSE(h.scene().alive(victim));
+    EXPECT_FALSE(h.scene().alive(kept));
     EXPECT_FALSE(victimFreed) << "components live until the end of the frame";
     log.clear();
     h.frames(1);
