@@ -147,13 +147,13 @@ void Engine::pollDecodes() {
     }
 }
 
-void Engine::registerScene(std::string name, SceneBuilder builder) {
-    scenes_.emplace_back(std::move(name), std::move(builder));
+void Engine::registerScene(std::string name, SceneBuilder builder, PhysicsSettings physics) {
+    scenes_.push_back({std::move(name), std::move(builder), physics});
 }
 
 int Engine::sceneIndex(const std::string& name) const {
     for (std::size_t i = 0; i < scenes_.size(); ++i)
-        if (scenes_[i].first == name) return static_cast<int>(i);
+        if (scenes_[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
@@ -183,9 +183,10 @@ void Engine::doLoad() {
     ++sceneGeneration_;
     pictures_.keepOnly(sceneGeneration_);
     keyboard.hide();
-    scene_ = std::make_unique<Scene>(*this, scenes_[static_cast<std::size_t>(index)].first, index);
+    const Registered& r = scenes_[static_cast<std::size_t>(index)];
+    scene_ = std::make_unique<Scene>(*this, r.name, index, r.physics);
     scene_->setBuilding(true);
-    scenes_[static_cast<std::size_t>(index)].second(*scene_);
+    r.build(*scene_);
     scene_->runAwakeForAll();
     scene_->runStarts();
 }

@@ -36,7 +36,8 @@ class Engine {
     ~Engine();
 
     // Scenes.
-    void registerScene(std::string name, SceneBuilder builder);  // index = order of registration
+    // Index = order of registration; the scene's physics world is set up as physics says.
+    void registerScene(std::string name, SceneBuilder builder, PhysicsSettings physics = {});
     // Requested loads happen at the end of the frame; before the first frame, at once.
     void loadScene(const std::string& name);
     void loadScene(int index);
@@ -149,13 +150,17 @@ class Engine {
 
     Backend& backend_;
     const SpriteAtlas& atlas_;
-    std::vector<std::pair<std::string, SceneBuilder>> scenes_;
+    struct Registered {
+        std::string name;
+        SceneBuilder build;
+        PhysicsSettings physics;
+    };
+    std::vector<Registered> scenes_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> overlay_;
-    float largestSprite_ = 0;
+    float largestSprite_ = 0;             // world size of the atlas's largest region at scale 1
     std::vector<GameObject*> animating_;  // kept for its capacity
-    ObjectRef keyboardField_;  // gone once the keyboard closes  // world size of the atlas's
-                               // largest region at scale 1
+    ObjectRef keyboardField_;             // gone once the keyboard closes
     int pendingLoad_ = -1;
     std::uint64_t sceneGeneration_ = 0;
     double accumulator_ = 0;
@@ -180,7 +185,7 @@ class Engine {
     DecodeId nextDecode_ = 1;
     Pictures pictures_;
     std::unique_ptr<PictureWorker> worker_;  // made with the first decode it runs
-    mutable TextFitter textFitter_;  // fits while the draw list is built
+    mutable TextFitter textFitter_;          // fits while the draw list is built
 };
 
 // One request held by a component: let go of when the holder goes, when it starts another, or
@@ -198,9 +203,7 @@ class Fetch {
         id_ = engine.fetch(url, maxBodyBytes);
     }
     // Null when nothing is held (never started, let go of, or its scene was left).
-    const HttpResult* result() const {
-        return held() ? engine_->fetched(id_) : nullptr;
-    }
+    const HttpResult* result() const { return held() ? engine_->fetched(id_) : nullptr; }
     void reset() {
         if (held()) engine_->forget(id_);
         engine_ = nullptr;

@@ -218,7 +218,7 @@ void GameObject::removeComponent(Component* c) {
     auto* body = c->role() == Component::Role::Body ? static_cast<RigidBody*>(c) : nullptr;
     if (!template_) {
         c->stopRoutines();
-        if (wasLive) c->onDisable();
+        c->switchOff();
         if (c->role() == Component::Role::Collider) static_cast<Collider*>(c)->setEnabled(false);
         if (body) scene_->physics().removeBody(*body);
     }

@@ -65,8 +65,11 @@ class Component {
     virtual void update() {}
     virtual void fixedUpdate() {}
     virtual void onTriggerStay(GameObject& /*other*/) {}
+    // The other side may already be removed (the contact ended because it was): then it is its
+    // shell, `destroyed()` and without components, so look nothing up on it.
     virtual void onTriggerExit(GameObject& /*other*/) {}
     virtual void onCollisionEnter(GameObject& /*other*/) {}
+    // The other side may already be removed, as for onTriggerExit.
     virtual void onCollisionExit(GameObject& /*other*/) {}
     virtual void onAnimationEvent(const std::string& /*name*/, const std::string& /*arg*/) {}
     // Called when the object (or a parent) goes inactive or is removed.
@@ -112,8 +115,15 @@ class Component {
     friend class GameObject;
     friend class Scene;
     friend std::weak_ptr<void> detail::lifeOf(Component&);
+    // Tells it of onDisable, once, if it was switched on since it was last told.
+    void switchOff() {
+        if (!switchedOn_) return;
+        switchedOn_ = false;
+        onDisable();
+    }
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
+    bool switchedOn_ = false;  // awoken or activated since the last onDisable
     bool started_ = false;
     bool startQueued_ = false;
     bool removed_ = false;
@@ -136,11 +146,7 @@ class Behaviour : public Component {
                        !std::is_same_v<decltype(&T::onCollisionExit), Hook>;
         hasContacts_ = hearsTriggers_ || hearsSolids_;
     }
-    Behaviour(const Behaviour& o) : Component(o) {
-        typeKey_ = o.typeKey_;
-        hasUpdate_ = o.hasUpdate_;
-        hasFixedUpdate_ = o.hasFixedUpdate_;
-    }
+    Behaviour(const Behaviour&) = default;
     std::string_view typeName() const override { return T::kTypeName; }
     std::unique_ptr<Component> cloneComponent() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
@@ -259,12 +265,12 @@ class GameObject {
 
     // What the frame loop must visit this object for, from its components.
     enum Trait : unsigned {
-        kTicks = 1u << 0,     // a component with a frame or physics step
-        kAnimates = 1u << 1,  // an Animator
-        kSteers = 1u << 2,    // a Joystick
-        kCanvas = 1u << 3,    // a Canvas
-        kContacts = 1u << 4,  // a component that hears contacts
-        kRenders = 1u << 5,   // a SpriteRenderer or a TextMesh
+        kTicks = 1u << 0,          // a component with a frame or physics step
+        kAnimates = 1u << 1,       // an Animator
+        kSteers = 1u << 2,         // a Joystick
+        kCanvas = 1u << 3,         // a Canvas
+        kContacts = 1u << 4,       // a component that hears contacts
+        kRenders = 1u << 5,        // a SpriteRenderer or a TextMesh
         kHearsTriggers = 1u << 6,  // ... overlaps with a trigger
         kHearsSolids = 1u << 7,    // ... solid contacts
     };
@@ -307,6 +313,17 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<char> life_;  // made when the first reference to it is taken
 };
+
+// The object and the objects under it that are live given that it is, in pre-order: a child
+// switched off is left out with everything under it.
+template <typename F>
+void forEachActiveBelow(GameObject& obj, F&& f) {
+    f(obj);
+    for (std::size_t i = 0; i < obj.children().size(); ++i) {
+        GameObject* c = obj.children()[i];
+        if (c->activeSelf()) forEachActiveBelow(*c, f);
+    }
+}
 
 // Helpers for remapReferences implementations: a reference into the copied hierarchy is pointed
 // at the copy.

@@ -8,17 +8,7 @@ namespace engine {
 
 namespace {
 constexpr float kMinExtent = 0.001f;
-constexpr float kStaticRegion = 12.8f;  // eight cells of the game's grid
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-
-template <typename F>
-void forEachActiveBelow(GameObject& obj, F&& f) {
-    f(obj);
-    for (std::size_t i = 0; i < obj.children().size(); ++i) {
-        GameObject* c = obj.children()[i];
-        if (c->activeSelf()) forEachActiveBelow(*c, f);
-    }
-}
 
 RigidBody* asBody(Component* c) {
     return c->role() == Component::Role::Body ? static_cast<RigidBody*>(c) : nullptr;
@@ -188,13 +178,12 @@ class Physics::Listener : public b2ContactListener {
     Physics& physics_;
 };
 
-Physics::Physics()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+Physics::Physics(PhysicsSettings settings)
+    : settings_(settings),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
-    // Nothing in the game moves fast enough to tunnel through a 1.6 block in one step, and the
-    // time-of-impact pass walks every contact of the world at each step.
-    world_->SetContinuousPhysics(false);
+    world_->SetContinuousPhysics(settings_.continuous);
 }
 
 Physics::~Physics() {
@@ -214,8 +203,8 @@ Physics::~Physics() {
 }
 
 b2Body* Physics::staticBodyAt(Vec2 p) {
-    auto ix = static_cast<std::int64_t>(std::floor(p.x / kStaticRegion));
-    auto iy = static_cast<std::int64_t>(std::floor(p.y / kStaticRegion));
+    auto ix = static_cast<std::int64_t>(std::floor(p.x / settings_.staticRegion));
+    auto iy = static_cast<std::int64_t>(std::floor(p.y / settings_.staticRegion));
     std::int64_t key = (ix << 32) ^ (iy & 0xFFFFFFFF);
     auto [it, added] = statics_.try_emplace(key, nullptr);
     if (added) {
@@ -432,6 +421,10 @@ void Physics::markDirty(GameObject& obj) {
     dirty_.push_back(&obj);
 }
 
+void Physics::forgetRemoved() {
+    std::erase_if(dirty_, [](const GameObject* o) { return o->destroyed(); });
+}
+
 void Physics::syncTransforms() {
     if (dirty_.empty()) return;
     std::vector<GameObject*>& dirty = syncing_;
@@ -483,8 +476,8 @@ void Physics::step() {
 }
 
 std::size_t Physics::ContactKeyHash::operator()(const ContactKey& k) const noexcept {
-    std::size_t h = std::hash<const void*>{}(k.receiver);
-    h ^= std::hash<const void*>{}(k.other) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    std::size_t h = std::hash<std::uint64_t>{}(k.receiver);
+    h ^= std::hash<std::uint64_t>{}(k.other) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h ^ static_cast<std::size_t>(k.trigger);
 }
 
@@ -513,20 +506,19 @@ void Physics::collectContacts() {
     std::vector<ContactEvent>& ended = endedScratch_;
     ended.clear();
     for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->second == steps_) {
+        if (it->second.seenAt == steps_) {
             ++it;
             continue;
         }
         const ContactKey& k = it->first;
-        ended.push_back(
-            {k.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, k, false});
+        ended.push_back({k.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, k,
+                         std::move(it->second.receiver), std::move(it->second.other), false});
         it = touching_.erase(it);
     }
-    // The map's order depends on addresses: ends go out in the objects' creation order.
+    // The map's order is no order: ends go out in the objects' creation order.
     std::sort(ended.begin(), ended.end(), [](const ContactEvent& x, const ContactEvent& y) {
-        if (x.key.receiver->id() != y.key.receiver->id())
-            return x.key.receiver->id() < y.key.receiver->id();
-        if (x.key.other->id() != y.key.other->id()) return x.key.other->id() < y.key.other->id();
+        if (x.key.receiver != y.key.receiver) return x.key.receiver < y.key.receiver;
+        if (x.key.other != y.key.other) return x.key.other < y.key.other;
         return x.key.trigger < y.key.trigger;
     });
     events_.insert(events_.end(), ended.begin(), ended.end());
@@ -574,16 +566,20 @@ void Physics::listenerAdded(GameObject& obj) {
 void Physics::noteTouch(GameObject& receiver, GameObject& other, bool trigger,
                         std::vector<ContactEvent>& begun) {
     if (!receiver.has(trigger ? GameObject::kHearsTriggers : GameObject::kHearsSolids)) return;
-    ContactKey key{&receiver, &other, trigger};
-    auto [it, added] = touching_.try_emplace(key, steps_);
-    if (!added) {
-        if (it->second == steps_) return;  // another collider pair of the same two objects
-        it->second = steps_;
+    ContactKey key{receiver.id(), other.id(), trigger};
+    auto [it, added] = touching_.try_emplace(key);
+    Touch& touch = it->second;
+    if (added) {
+        touch.receiver = receiver;
+        touch.other = other;
+    } else if (touch.seenAt == steps_) {
+        return;  // another collider pair of the same two objects
     }
+    touch.seenAt = steps_;
     if (trigger)
-        begun.push_back({ContactKind::TriggerStay, key, added});
+        begun.push_back({ContactKind::TriggerStay, key, touch.receiver, touch.other, added});
     else if (added)
-        begun.push_back({ContactKind::CollisionEnter, key, true});
+        begun.push_back({ContactKind::CollisionEnter, key, touch.receiver, touch.other, true});
 }
 
 void Physics::deliver(ContactKind kind, GameObject& receiver, GameObject& other) {
@@ -618,20 +614,23 @@ void Physics::dispatchContacts() {
     events.clear();
     events.swap(events_);
     for (const auto& e : events) {
-        GameObject& receiver = *e.key.receiver;
-        GameObject& other = *e.key.other;
+        GameObject* receiver = e.receiver.get();
         bool ending = e.kind == ContactKind::CollisionExit || e.kind == ContactKind::TriggerExit;
         if (ending) {
-            if (receiver.live()) deliver(e.kind, receiver, other);
+            // The other side may be removed already: the call names its shell. One already
+            // freed (a scene that frees removed objects) cannot be named, and is not.
+            GameObject* other = e.other.evenIfRemoved();
+            if (receiver && receiver->live() && other) deliver(e.kind, *receiver, *other);
             continue;
         }
         // Both sides must still be in the world: a handler earlier in this dispatch may have
         // removed either. A contact never begun is never ended either.
-        if (!receiver.live() || !other.live()) {
+        GameObject* other = e.other.get();
+        if (!receiver || !receiver->live() || !other || !other->live()) {
             if (e.fresh) touching_.erase(e.key);
             continue;
         }
-        deliver(e.kind, receiver, other);
+        deliver(e.kind, *receiver, *other);
     }
 }
 

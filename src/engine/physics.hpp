@@ -91,7 +91,7 @@ template <typename T>
 class ColliderOf : public Collider {
   public:
     ColliderOf() { typeKey_ = componentKey<T>(); }
-    ColliderOf(const ColliderOf& o) : Collider(o) { typeKey_ = componentKey<T>(); }
+    ColliderOf(const ColliderOf&) = default;
     std::string_view typeName() const override { return T::kTypeName; }
     std::unique_ptr<Component> cloneComponent() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
@@ -127,18 +127,30 @@ struct QueryHit {
 
 enum class ContactKind { CollisionEnter, CollisionExit, TriggerStay, TriggerExit };
 
+// How a scene's physics world is set up: the game hands its own over with each scene it
+// registers (Engine::registerScene).
+struct PhysicsSettings {
+    // Side of the square regions of the world whose colliders without a rigid body share one
+    // static body: taking one out walks only its region's fixtures and contacts.
+    float staticRegion = 16.0f;
+    // Box2D's time-of-impact pass: keeps fast bodies from passing through thin ones in one step,
+    // and walks every contact of the world at each step.
+    bool continuous = true;
+};
+
 class Physics {
   public:
     static constexpr float kStep = 0.02f;
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
 
-    Physics();
+    explicit Physics(PhysicsSettings settings = {});
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
     ~Physics();
 
     b2World& world() { return *world_; }
+    const PhysicsSettings& settings() const { return settings_; }
     Vec2 gravity() const;
     void setGravity(Vec2 g);
 
@@ -172,6 +184,8 @@ class Physics {
     // The shared static body that holds (or would hold) a collider centred at p.
     b2Body* staticBodyAt(Vec2 p);
     void markDirty(GameObject& obj);
+    // Forgets removed objects waiting to be re-placed, before a scene that frees them does.
+    void forgetRemoved();
     // A component that listens was added to a live object: contacts already touching reach it
     // from the next step on.
     void listenerAdded(GameObject& obj);
@@ -180,18 +194,25 @@ class Physics {
     friend class Collider;
     friend class RigidBody;
     class Listener;
+    // Objects by id (never reused in a scene), not by address: a contact outlives the step that
+    // saw it, and its objects may be removed meanwhile.
     struct ContactKey {
-        GameObject* receiver;
-        GameObject* other;
+        std::uint64_t receiver;
+        std::uint64_t other;
         bool trigger;
         bool operator==(const ContactKey&) const = default;
     };
     struct ContactKeyHash {
         std::size_t operator()(const ContactKey& k) const noexcept;
     };
+    struct Touch {
+        std::uint64_t seenAt;  // the step it was last seen at
+        ObjectRef receiver, other;
+    };
     struct ContactEvent {
         ContactKind kind;
         ContactKey key;
+        ObjectRef receiver, other;
         bool fresh;  // the first step of this contact
     };
     void createBody(RigidBody& rb);
@@ -214,6 +235,7 @@ class Physics {
                    std::vector<ContactEvent>& begun);
     void deliver(ContactKind kind, GameObject& receiver, GameObject& other);
 
+    PhysicsSettings settings_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     // Static colliders live on one body per region of the world: removing one walks only its
@@ -225,8 +247,8 @@ class Physics {
     std::unordered_map<b2Contact*, std::size_t> watchedAt_;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t steps_ = 0;
-    // Object pairs touching after the last step, with the step they were last seen at.
-    std::unordered_map<ContactKey, std::uint64_t, ContactKeyHash> touching_;
+    // Object pairs touching after the last step.
+    std::unordered_map<ContactKey, Touch, ContactKeyHash> touching_;
     std::vector<ContactEvent> events_;
     // Lists a step or a dispatch fills and empties, kept for their capacity.
     std::vector<ContactEvent> begunScratch_, endedScratch_, dispatching_;

@@ -27,8 +27,7 @@ class Ref {
     Ref(T* target) { reset(target); }
     Ref(T& target) { reset(&target); }
     template <typename U>
-    requires std::is_convertible_v<U*, T*> && (!std::is_same_v<U, T>)
-    Ref(const Ref<U>& o) {
+    requires std::is_convertible_v<U*, T*> &&(!std::is_same_v<U, T>)Ref(const Ref<U>& o) {
         reset(o.get());
     }
 
@@ -56,6 +55,9 @@ class Ref {
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
 
+    // The target while it is still in memory, removed or not (a removed object's shell, see
+    // docs/architecture.md); null once it was freed. For calls that may name a removed target.
+    T* evenIfRemoved() const { return target_ && !life_.expired() ? target_ : nullptr; }
     // Set at some point, whether or not the target is still there.
     bool wasSet() const { return target_ != nullptr; }
     void reset(T* target = nullptr) {

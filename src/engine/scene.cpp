@@ -14,23 +14,13 @@ void forEachInTree(GameObject& obj, F&& f) {
     f(obj);
     for (std::size_t i = 0; i < obj.children().size(); ++i) forEachInTree(*obj.children()[i], f);
 }
-
-// Objects of the subtree that are live given that the root is (pre-order).
-template <typename F>
-void forEachActiveBelow(GameObject& obj, F&& f) {
-    f(obj);
-    for (std::size_t i = 0; i < obj.children().size(); ++i) {
-        GameObject* c = obj.children()[i];
-        if (c->activeSelf()) forEachActiveBelow(*c, f);
-    }
-}
 }  // namespace
 
-Scene::Scene(Engine& engine, std::string name, int index)
+Scene::Scene(Engine& engine, std::string name, int index, PhysicsSettings physics)
     : engine_(&engine),
       name_(std::move(name)),
       index_(index),
-      physics_(std::make_unique<Physics>()) {}
+      physics_(std::make_unique<Physics>(physics)) {}
 
 Scene::~Scene() {
     for (auto& e : routines_)
@@ -135,11 +125,17 @@ void Scene::activateTree(GameObject& root) {
     for (GameObject* o : objs) awakeAndQueue(*o);
 }
 
-// Awake once per component, start before its first frame.
+// Awake once per component, start before its first frame. An awake may add or remove components
+// of its object: the list is walked as it was, and a component removed before its turn is
+// skipped (one added meanwhile has had its awake already).
 void Scene::awakeAndQueue(GameObject& o) {
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    std::vector<Component*> own;
+    own.reserve(o.components_.size());
+    for (auto& c : o.components_) own.push_back(c.get());
+    for (Component* c : own) {
         if (!o.live()) break;
-        Component* c = o.components_[i].get();
+        if (c->removed_) continue;
+        c->switchedOn_ = true;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->awake();
@@ -154,10 +150,15 @@ void Scene::awakeAndQueue(GameObject& o) {
 void Scene::deactivateTree(GameObject& root) {
     std::vector<GameObject*> objs;
     forEachActiveBelow(root, [&](GameObject& o) { objs.push_back(&o); });
+    std::vector<Component*> own;
     for (GameObject* o : objs) {
         listTraits(*o, false);
         cancelRoutinesOf(*o);
-        for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->onDisable();
+        // An onDisable may remove components of its object: the list is walked as it was, and
+        // each component is told once (one removed meanwhile was told by the removal).
+        own.clear();
+        for (auto& c : o->components_) own.push_back(c.get());
+        for (Component* c : own) c->switchOff();
     }
     physics_->removeObject(root);
 }
@@ -174,6 +175,7 @@ void Scene::onComponentAdded(GameObject& obj, Component& c) {
     if (building_ || !obj.live()) return;
     physics_->componentAdded(c);
     if (c.hasContacts()) physics_->listenerAdded(obj);
+    c.switchedOn_ = true;
     c.awoken_ = true;
     c.awake();
     if (!c.started_ && !c.startQueued_) {
@@ -229,7 +231,7 @@ void Scene::destroy(GameObject& obj) {
 }
 
 void Scene::destroy(GameObject& obj, double seconds) {
-    delayedDestroy_.push_back({&obj, engine_->time.time + seconds});
+    delayedDestroy_.push_back({ObjectRef(obj), engine_->time.time + seconds});
 }
 
 GameObject* Scene::find(std::string_view name) const {
@@ -412,7 +414,7 @@ void Scene::endOfFrame() {
             return true;
         });
         for (auto& d : due)
-            if (!d.obj->destroyed()) destroy(*d.obj);
+            if (GameObject* o = d.obj.get()) destroy(*o);
     }
     retired_.clear();
     if (toFree_.empty()) return;
@@ -444,7 +446,8 @@ void Scene::endOfFrame() {
         if (t != GameObject::kRenders)
             std::erase_if(traitLists_[traitSlot(t)], [](GameObject* o) { return o->destroyed(); });
     if (freesRemoved_) {
-        std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return d.obj->destroyed(); });
+        std::erase_if(delayedDestroy_, [](const PendingDestroy& d) { return !d.obj; });
+        physics_->forgetRemoved();
         if (mainCamera_ && mainCamera_->destroyed()) mainCamera_ = nullptr;
         std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) {
             return o->destroyed() && !o->template_;

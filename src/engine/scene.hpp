@@ -18,7 +18,7 @@ class Engine;
 
 class Scene {
   public:
-    Scene(Engine& engine, std::string name, int index);
+    Scene(Engine& engine, std::string name, int index, PhysicsSettings physics = {});
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
@@ -60,8 +60,12 @@ class Scene {
     }
     std::size_t liveObjectCount() const;
 
-    // Is this pointer a live object of this scene (not removed)?
-    bool alive(const GameObject* obj) const { return obj && !obj->destroyed(); }
+    // Is the referenced object one of this scene's, not removed? (A reference, not a pointer: the
+    // overlay frees removed objects, and a reference never reads freed memory.)
+    bool alive(const ObjectRef& obj) const {
+        const GameObject* o = obj.get();
+        return o && &o->scene() == this;
+    }
 
     // Frame steps, called by the engine.
     void runAwakeForAll();  // after building
@@ -106,7 +110,7 @@ class Scene {
         bool cancelled = false;
     };
     struct PendingDestroy {
-        GameObject* obj;
+        ObjectRef obj;  // may be removed (and, in the overlay, freed) before it is due
         double at;
     };
 

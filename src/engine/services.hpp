@@ -36,9 +36,6 @@ class Random {
 inline float roundHalfEven(float v) {
     return std::nearbyint(v);
 }
-inline int roundToInt(float v) {
-    return static_cast<int>(std::nearbyint(v));
-}
 
 class Platform {
   public:

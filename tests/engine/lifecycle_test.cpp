@@ -1,6 +1,7 @@
 // Scene-load, activation, instantiation and removal of scene objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,8 @@ class Destroy : public ::testing::Test {
 };
 
 TEST_F(Destroy, LeavesTheWorldAtOnceAndIsFreedAtTheEndOfTheFrame) {
+    engine::ObjectRef kept = victim;
+    EXPECT_TRUE(h.scene().alive(kept));
     h.scene().destroy(*victim);
     EXPECT_EQ(log, (Log{"victim.disable", "child.disable"}));
     EXPECT_TRUE(victim->destroyed());
@@ -317,7 +320,7 @@ TEST_F(Destroy, LeavesTheWorldAtOnceAndIsFreedAtTheEndOfTheFrame) {
     EXPECT_FALSE(victim->live());
     EXPECT_EQ(h.scene().find("Victim"), nullptr);
     EXPECT_EQ(h.scene().find("Child"), nullptr);
-    EXPECT_FALSE(h.scene().alive(victim));
+    EXPECT_FALSE(h.scene().alive(kept));
     EXPECT_FALSE(victimFreed) << "components live until the end of the frame";
     log.clear();
     h.frames(1);
@@ -440,6 +443,173 @@ TEST_F(RemoveComponent, FromATemplateOnlyChangesLaterCopies) {
     copy.removeComponent(nullptr);  // not one of its components: nothing happens
     EXPECT_EQ(copy.components().size(), 2u);
 }
+
+// ---- Removing a component from inside a hook ----
+
+// Logs its hooks as Probe does; in awake or in onDisable it removes a component of its object
+// (itself when no target is given).
+class Remover : public engine::Behaviour<Remover> {
+  public:
+    static constexpr std::string_view kTypeName = "Remover";
+    enum class In { Awake, Disable };
+    Remover() = default;
+    Remover(Log* l, In when) : log(l), in(when) {}
+    Log* log = nullptr;
+    In in = In::Awake;
+    engine::Component* target = nullptr;
+    bool done = false;
+
+    void awake() override {
+        log->push_back("r.awake");
+        if (in == In::Awake) removeOnce();
+    }
+    void start() override { log->push_back("r.start"); }
+    void update() override { log->push_back("r.update"); }
+    void onDisable() override {
+        log->push_back("r.disable");
+        if (in == In::Disable) removeOnce();
+    }
+    void removeOnce() {
+        if (done) return;
+        done = true;
+        gameObject().removeComponent(target ? target : this);
+    }
+};
+
+enum class Victim { Itself, TheOneBefore, TheOneAfter };
+
+struct HookRemovalCase {
+    const char* name;
+    Victim victim;
+    bool activatedLater;  // made inactive in the build, switched on after the first frame
+    Log log;              // what the three components hear, from their awakes to one update
+};
+
+void PrintTo(const HookRemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The components of one object: "a", the remover, "b".
+GameObject& threeComponents(Scene& s, Log& log, Remover::In in, Victim victim) {
+    GameObject& obj = s.create("Three");
+    Probe& a = obj.addComponent<Probe>(&log, "a");
+    Remover& r = obj.addComponent<Remover>(&log, in);
+    Probe& b = obj.addComponent<Probe>(&log, "b");
+    r.target = victim == Victim::TheOneBefore  ? static_cast<engine::Component*>(&a)
+               : victim == Victim::TheOneAfter ? static_cast<engine::Component*>(&b)
+                                               : nullptr;
+    return obj;
+}
+
+class RemovedInAwake : public ::testing::TestWithParam<HookRemovalCase> {};
+
+TEST_P(RemovedInAwake, TheOtherComponentsStillAwakeStartAndUpdate) {
+    const HookRemovalCase& c = GetParam();
+    EngineHarness h;
+    Log log;
+    GameObject* obj = nullptr;
+    h.load([&](Scene& s) {
+        obj = &threeComponents(s, log, Remover::In::Awake, c.victim);
+        if (c.activatedLater) obj->setActive(false);
+    });
+    if (c.activatedLater) {
+        h.frames(1);
+        EXPECT_TRUE(log.empty());
+        obj->setActive(true);
+    }
+    h.frames(1);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(obj->components().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, RemovedInAwake,
+    ::testing::Values(
+        HookRemovalCase{"ItselfAtLoad",
+                        Victim::Itself,
+                        false,
+                        {"a.awake", "r.awake", "r.disable", "b.awake", "a.start", "b.start",
+                         "a.update", "b.update"}},
+        HookRemovalCase{"ItselfWhenActivated",
+                        Victim::Itself,
+                        true,
+                        {"a.awake", "r.awake", "r.disable", "b.awake", "a.start", "b.start",
+                         "a.update", "b.update"}},
+        HookRemovalCase{"TheOneBeforeAtLoad",
+                        Victim::TheOneBefore,
+                        false,
+                        {"a.awake", "r.awake", "a.disable", "b.awake", "r.start", "b.start",
+                         "r.update", "b.update"}},
+        HookRemovalCase{"TheOneBeforeWhenActivated",
+                        Victim::TheOneBefore,
+                        true,
+                        {"a.awake", "r.awake", "a.disable", "b.awake", "r.start", "b.start",
+                         "r.update", "b.update"}},
+        // Removed before its turn came: it never awakes, so it is told of nothing.
+        HookRemovalCase{"TheOneAfterAtLoad",
+                        Victim::TheOneAfter,
+                        false,
+                        {"a.awake", "r.awake", "a.start", "r.start", "a.update", "r.update"}},
+        HookRemovalCase{"TheOneAfterWhenActivated",
+                        Victim::TheOneAfter,
+                        true,
+                        {"a.awake", "r.awake", "a.start", "r.start", "a.update", "r.update"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+enum class Leaving { Deactivated, Destroyed };
+
+struct DisableRemovalCase {
+    const char* name;
+    Victim victim;
+    Leaving leaving;
+};
+
+void PrintTo(const DisableRemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemovedInOnDisable : public ::testing::TestWithParam<DisableRemovalCase> {};
+
+// Every component that was running hears onDisable once, in order, whoever is removed.
+TEST_P(RemovedInOnDisable, EveryComponentHearsItOnce) {
+    const DisableRemovalCase& c = GetParam();
+    EngineHarness h;
+    Log log;
+    GameObject* obj = nullptr;
+    h.load([&](Scene& s) { obj = &threeComponents(s, log, Remover::In::Disable, c.victim); });
+    h.frames(1);
+    log.clear();
+    if (c.leaving == Leaving::Deactivated)
+        obj->setActive(false);
+    else
+        h.scene().destroy(*obj);
+    Log disables;
+    for (const std::string& line : log)
+        if (line.ends_with(".disable")) disables.push_back(line);
+    EXPECT_EQ(disables, (Log{"a.disable", "r.disable", "b.disable"}));
+    h.frames(1);
+    if (c.leaving == Leaving::Deactivated) {
+        EXPECT_EQ(obj->components().size(), 2u);
+        log.clear();
+        obj->setActive(true);
+        h.frames(1);
+        // The two left run again once it is back.
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) { return l.ends_with(".update"); }),
+                  2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, RemovedInOnDisable,
+    ::testing::Values(
+        DisableRemovalCase{"ItselfDeactivated", Victim::Itself, Leaving::Deactivated},
+        DisableRemovalCase{"ItselfDestroyed", Victim::Itself, Leaving::Destroyed},
+        DisableRemovalCase{"TheOneBeforeDeactivated", Victim::TheOneBefore, Leaving::Deactivated},
+        DisableRemovalCase{"TheOneBeforeDestroyed", Victim::TheOneBefore, Leaving::Destroyed},
+        DisableRemovalCase{"TheOneAfterDeactivated", Victim::TheOneAfter, Leaving::Deactivated},
+        DisableRemovalCase{"TheOneAfterDestroyed", Victim::TheOneAfter, Leaving::Destroyed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace enginetest

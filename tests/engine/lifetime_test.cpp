@@ -244,5 +244,47 @@ TEST(WeakRefs, OutliveTheirSceneAndFollowCopies) {
     EXPECT_TRUE(kept.wasSet());
 }
 
+// What the engine keeps across frames (a delayed removal, a contact going on) holds references:
+// in a scene that frees removed objects at the end of the frame (as the overlay does) an object
+// removed from an update is gone before the next step, and nothing reads it again.
+TEST(WeakRefs, TheEnginesOwnFollowAnObjectFreedAtTheEndOfTheFrame) {
+    for (bool frees : {false, true}) {
+        SCOPED_TRACE(frees ? "frees removed objects" : "keeps shells");
+        EngineHarness h;
+        Log log;
+        GameObject* zone = nullptr;
+        ContactProbe* box = nullptr;
+        Probe* remover = nullptr;
+        h.load([&](Scene& s) {
+            s.setFreesRemovedObjects(frees);
+            zone = &s.create("Zone");
+            zone->addComponent<engine::BoxCollider>(engine::Vec2{4, 4}, true);
+            GameObject& b = s.create("Box");
+            b.addComponent<engine::RigidBody>().gravityScale = 0;
+            b.addComponent<engine::BoxCollider>(engine::Vec2{1, 1});
+            box = &b.addComponent<ContactProbe>();
+            remover = &s.create("Remover").addComponent<Probe>(&log, "remover");
+        });
+        h.frames(3);
+        ASSERT_FALSE(box->stays.empty());
+        ObjectRef kept = zone;
+        EXPECT_TRUE(h.scene().alive(kept));
+        h.scene().destroy(*zone, 0.5);  // still waiting when the zone goes
+        remover->onUpdate = [&](Probe& p) {
+            p.scene().destroy(*zone);
+            p.onUpdate = nullptr;
+        };
+        h.frames(1);
+        box->clear();
+        h.frames(60);
+        EXPECT_FALSE(h.scene().alive(kept));
+        EXPECT_TRUE(box->stays.empty());
+        // A shell is named by the exit; a freed object cannot be, and is not.
+        EXPECT_EQ(box->exits,
+                  frees ? std::vector<std::string>{} : std::vector<std::string>{"Zone"});
+        EXPECT_EQ(kept.evenIfRemoved() == nullptr, frees);
+    }
+}
+
 }  // namespace
 }  // namespace enginetest

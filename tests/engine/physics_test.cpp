@@ -255,6 +255,31 @@ INSTANTIATE_TEST_SUITE_P(Physics, StaticMove,
                                            MoveCase{"parent_then_frame", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A scene's physics is set up as its registration says: the regions of the shared static bodies
+// and whether the time-of-impact pass runs.
+TEST(StaticBody, RegionsAndContinuousPhysicsFollowTheScenesSettings) {
+    struct Case {
+        engine::PhysicsSettings settings;
+        Vec2 sameRegion;  // shares the body of (0.5, 0.5)
+        Vec2 nextRegion;  // on the next body east
+    };
+    for (const Case& c :
+         {Case{{.staticRegion = 4, .continuous = false}, {3.9f, 3.9f}, {4.1f, 0.5f}},
+          Case{{.staticRegion = 10, .continuous = true}, {9.9f, 0.1f}, {10.1f, 9.9f}}}) {
+        SCOPED_TRACE(c.settings.staticRegion);
+        EngineHarness h;
+        h.engine.registerScene(
+            "Set", [](Scene&) {}, c.settings);
+        h.engine.loadScene("Set");
+        engine::Physics& physics = h.physics();
+        EXPECT_EQ(physics.world().GetContinuousPhysics(), c.settings.continuous);
+        b2Body* origin = physics.staticBodyAt({0.5f, 0.5f});
+        EXPECT_EQ(physics.staticBodyAt(c.sameRegion), origin);
+        EXPECT_NE(physics.staticBodyAt(c.nextRegion), origin);
+        EXPECT_NE(physics.staticBodyAt({-0.1f, 0.5f}), origin) << "regions start at 0";
+    }
+}
+
 TEST(StaticBody, ScalingAStaticObjectResizesItsFixture) {
     EngineHarness h;
     GameObject* block = nullptr;

@@ -11,6 +11,7 @@
 
 #include "engine/engine_harness.hpp"
 #include "engine/text_keyboard.hpp"
+#include "support/rounding.hpp"
 
 namespace enginetest {
 namespace {
@@ -138,7 +139,7 @@ class RoundHalfEven : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(engine::roundHalfEven(GetParam().in), GetParam().out);
-    EXPECT_EQ(engine::roundToInt(GetParam().in), static_cast<int>(GetParam().out));
+    EXPECT_EQ(testing_support::roundToInt(GetParam().in), static_cast<int>(GetParam().out));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounding, RoundHalfEven,
