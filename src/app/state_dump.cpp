@@ -55,7 +55,7 @@ json objectJson(const engine::Engine& e, const engine::GameObject& o) {
         comps.push_back(std::string(c->typeName()));
         if (auto* col = dynamic_cast<engine::Collider*>(c.get()))
             colliders.push_back({{"type", std::string(col->typeName())},
-                                 {"trigger", col->isTrigger},
+                                 {"trigger", col->isTrigger()},
                                  {"enabled", col->enabled()}});
     }
     j["components"] = comps;

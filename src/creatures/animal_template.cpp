@@ -76,9 +76,11 @@ std::shared_ptr<const engine::AnimatorController> animalController(const Gait& g
     return c;
 }
 
-void creatureLayer(engine::Collider& col) {
-    col.categoryBits = layers::kAnimal;
-    col.maskBits = layers::kWorld | layers::kPlayer | layers::kAnimal;
+engine::ColliderDef creatureLayer(Vec2 offset, float friction) {
+    return {.offset = offset,
+            .friction = friction,
+            .categoryBits = layers::kAnimal,
+            .maskBits = layers::kWorld | layers::kPlayer | layers::kAnimal};
 }
 
 // World units when grown -> the animal's own units.
@@ -94,17 +96,14 @@ void addBody(GameObject& t, const Body& b) {
     rb.gravityScale = kGravityScale;
     rb.linearDrag = kDrag;
     if (b.trunk.x > 0 && b.trunk.y > 0) {
-        auto& trunk = t.addComponent<engine::BoxCollider>(Vec2{own(b.trunk.x), own(b.trunk.y)});
-        trunk.offset = {0, own(b.trunkBottom + b.trunk.y / 2)};
-        trunk.friction = 0.0f;
-        creatureLayer(trunk);
+        t.addComponent<engine::BoxCollider>(
+            Vec2{own(b.trunk.x), own(b.trunk.y)},
+            creatureLayer({0, own(b.trunkBottom + b.trunk.y / 2)}, 0.0f));
     }
     const float footY = own(kFeetY + b.footRadius);
     auto foot = [&](float x) {
-        auto& f = t.addComponent<engine::CircleCollider>(own(b.footRadius));
-        f.offset = {own(x), footY};
-        f.friction = kFeetFriction;
-        creatureLayer(f);
+        t.addComponent<engine::CircleCollider>(own(b.footRadius),
+                                               creatureLayer({own(x), footY}, kFeetFriction));
     };
     if (b.footSpread > 0) {
         foot(-b.footSpread);

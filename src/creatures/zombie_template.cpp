@@ -42,11 +42,12 @@ std::shared_ptr<const engine::AnimatorController> zombieController(const ZombieA
     return c;
 }
 
-void solid(engine::Collider& col, Vec2 offset) {
-    col.offset = offset;
-    col.friction = 0.0f;  // slides along walls and over the ground's seams, as the character does
-    col.categoryBits = layers::kCreature;
-    col.maskBits = layers::kWorld | layers::kPlayer | layers::kCreature;
+engine::ColliderDef solid(Vec2 offset) {
+    return {
+        .offset = offset,
+        .friction = 0.0f,  // slides along walls and over the ground's seams, as the character does
+        .categoryBits = layers::kCreature,
+        .maskBits = layers::kWorld | layers::kPlayer | layers::kCreature};
 }
 
 }  // namespace
@@ -73,14 +74,15 @@ engine::GameObject& makeZombieTemplate(engine::Scene& s, const ZombieArt& art) {
     rb.gravityScale = kGravityScale;
     rb.linearDrag = 0.0f;
 
-    solid(z.addComponent<engine::BoxCollider>(kTorsoSize), {0, 0});
-    auto& sensor = z.addComponent<engine::BoxCollider>(kSensorSize, true);
-    sensor.offset = kSensorOffset;
-    sensor.categoryBits = layers::kCreature;
-    sensor.maskBits = layers::kWorld;
+    z.addComponent<engine::BoxCollider>(kTorsoSize, solid({0, 0}));
+    auto& sensor = z.addComponent<engine::BoxCollider>(
+        kSensorSize, engine::ColliderDef{.offset = kSensorOffset,
+                                         .isTrigger = true,
+                                         .categoryBits = layers::kCreature,
+                                         .maskBits = layers::kWorld});
     sensor.setEnabled(false);  // the chase switches it on
-    solid(z.addComponent<engine::CircleCollider>(kBodyRadius), {0, -kBodyEndY});
-    solid(z.addComponent<engine::CircleCollider>(kBodyRadius), {0, kBodyEndY});
+    z.addComponent<engine::CircleCollider>(kBodyRadius, solid({0, -kBodyEndY}));
+    z.addComponent<engine::CircleCollider>(kBodyRadius, solid({0, kBodyEndY}));
 
     z.addComponent<engine::Animator>().controller = zombieController(art);
     z.addComponent<engine::AudioSource>().volume = kGroanVolume;

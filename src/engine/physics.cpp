@@ -90,16 +90,7 @@ void RigidBody::fields(Fields& f) const {
 
 // ---- Colliders ----
 
-Collider::Collider(const Collider& o)
-    : Component(o),
-      offset(o.offset),
-      isTrigger(o.isTrigger),
-      friction(o.friction),
-      bounciness(o.bounciness),
-      density(o.density),
-      categoryBits(o.categoryBits),
-      maskBits(o.maskBits),
-      enabled_(o.enabled_) {}
+Collider::Collider(const Collider& o) : Component(o), def_(o.def_), enabled_(o.enabled_) {}
 
 Collider::~Collider() {
     if (fixture_ && physics_) physics_->destroyFixture(*this);
@@ -116,12 +107,21 @@ void Collider::setEnabled(bool on) {
 }
 
 void Collider::setTrigger(bool trigger) {
-    if (isTrigger == trigger) return;
-    isTrigger = trigger;
-    if (fixture_ && physics_) {
-        physics_->destroyFixture(*this);
-        physics_->createFixture(*this);
-    }
+    if (def_.isTrigger == trigger) return;
+    def_.isTrigger = trigger;
+    remake();
+}
+
+void Collider::setOffset(Vec2 offset) {
+    if (def_.offset.x == offset.x && def_.offset.y == offset.y) return;
+    def_.offset = offset;
+    remake();
+}
+
+void Collider::remake() {
+    if (!fixture_ || !physics_) return;
+    physics_->destroyFixture(*this);
+    physics_->createFixture(*this);
 }
 
 bool Collider::owner_live() const {
@@ -135,7 +135,7 @@ GameObject& Collider::attachedObject() const {
 }
 
 void Collider::fieldsBase(Fields& f) const {
-    f("trigger", isTrigger);
+    f("trigger", def_.isTrigger);
     f("enabled", enabled_);
 }
 
@@ -223,7 +223,7 @@ Vec2 Physics::colliderCentre(const Collider& c) const {
     const GameObject& obj = c.gameObject();
     Vec3 p = obj.position();
     Vec2 s = obj.lossyScale();
-    return {p.x + c.offset.x * s.x, p.y + c.offset.y * s.y};
+    return {p.x + c.def_.offset.x * s.x, p.y + c.def_.offset.y * s.y};
 }
 
 Vec2 Physics::gravity() const {
@@ -279,7 +279,7 @@ b2Shape* Physics::shapeFor(const Collider& c, b2Body& body, b2PolygonShape& poly
                            b2CircleShape& circle) const {
     GameObject& obj = c.gameObject();
     Vec2 s = obj.lossyScale();
-    Vec2 offset{c.offset.x * s.x, c.offset.y * s.y};
+    Vec2 offset{c.def_.offset.x * s.x, c.def_.offset.y * s.y};
     b2Vec2 local{offset.x, offset.y};
     // A collider on the body's own object turns with it; others keep their place in the world.
     if (const RigidBody* rb = rigidBodyOf(&body); !rb || &rb->gameObject() != &obj) {
@@ -302,12 +302,12 @@ void Physics::createFixture(Collider& c) {
     b2CircleShape circle;
     b2FixtureDef def;
     def.shape = shapeFor(c, *body, poly, circle);
-    def.density = c.density;
-    def.friction = c.friction;
-    def.restitution = c.bounciness;
-    def.isSensor = c.isTrigger;
-    def.filter.categoryBits = c.categoryBits;
-    def.filter.maskBits = c.maskBits;
+    def.density = c.def_.density;
+    def.friction = c.def_.friction;
+    def.restitution = c.def_.bounciness;
+    def.isSensor = c.def_.isTrigger;
+    def.filter.categoryBits = c.def_.categoryBits;
+    def.filter.maskBits = c.def_.maskBits;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
     c.attachedBody_ = body;

@@ -49,23 +49,33 @@ class RigidBody : public Behaviour<RigidBody> {
     Vec2 force_{};
 };
 
-class Collider : public Component {
-  public:
-    Collider() { role_ = Role::Collider; }
-    Collider(const Collider& o);
-    ~Collider() override;
-
-    Vec2 offset{};
-    bool isTrigger = false;
+// What a collider is made with (as Box2D's shape definitions): given when it is added, read when
+// its fixture is made. What may change while it is in the world has a setter on the collider.
+struct ColliderDef {
+    Vec2 offset{};           // of its centre from the object's position, scaled with the object
+    bool isTrigger = false;  // a sensor: overlaps are reported, nothing is pushed
     float friction = 0.4f;
     float bounciness = 0.0f;
     float density = 1.0f;
     std::uint16_t categoryBits = 0x0001;
     std::uint16_t maskBits = 0xFFFF;
+};
 
+class Collider : public Component {
+  public:
+    explicit Collider(ColliderDef def = {}) : def_(def) { role_ = Role::Collider; }
+    Collider(const Collider& o);
+    ~Collider() override;
+
+    const ColliderDef& def() const { return def_; }
+    Vec2 offset() const { return def_.offset; }
+    bool isTrigger() const { return def_.isTrigger; }
+
+    // At run time: each re-makes the fixture (or takes it away) at once.
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     void setTrigger(bool trigger);
+    void setOffset(Vec2 offset);
     // The object the collider reports as hit: its rigid body's object, or its own.
     GameObject& attachedObject() const;
     b2Fixture* fixture() const { return fixture_; }
@@ -80,6 +90,8 @@ class Collider : public Component {
   private:
     friend class Physics;
     bool owner_live() const;
+    void remake();
+    ColliderDef def_;
     bool enabled_ = true;
     b2Fixture* fixture_ = nullptr;
     b2Body* attachedBody_ = nullptr;
@@ -90,7 +102,7 @@ class Collider : public Component {
 template <typename T>
 class ColliderOf : public Collider {
   public:
-    ColliderOf() { typeKey_ = componentKey<T>(); }
+    explicit ColliderOf(ColliderDef def = {}) : Collider(def) { typeKey_ = componentKey<T>(); }
     ColliderOf(const ColliderOf&) = default;
     std::string_view typeName() const override { return T::kTypeName; }
     std::unique_ptr<Component> cloneComponent() const override {
@@ -102,7 +114,8 @@ class BoxCollider : public ColliderOf<BoxCollider> {
   public:
     static constexpr std::string_view kTypeName = "BoxCollider";
     BoxCollider() = default;
-    explicit BoxCollider(Vec2 sz, bool trigger = false) : size(sz) { isTrigger = trigger; }
+    explicit BoxCollider(Vec2 sz, ColliderDef def = {}) : ColliderOf(def), size(sz) {}
+    BoxCollider(Vec2 sz, bool trigger) : BoxCollider(sz, ColliderDef{.isTrigger = trigger}) {}
     Vec2 size{1, 1};
     void makeShape(b2Shape*& out, b2PolygonShape& poly, b2CircleShape& circle, Vec2 centre,
                    Vec2 scale) const override;
@@ -113,7 +126,8 @@ class CircleCollider : public ColliderOf<CircleCollider> {
   public:
     static constexpr std::string_view kTypeName = "CircleCollider";
     CircleCollider() = default;
-    explicit CircleCollider(float r, bool trigger = false) : radius(r) { isTrigger = trigger; }
+    explicit CircleCollider(float r, ColliderDef def = {}) : ColliderOf(def), radius(r) {}
+    CircleCollider(float r, bool trigger) : CircleCollider(r, ColliderDef{.isTrigger = trigger}) {}
     float radius = 0.5f;
     void makeShape(b2Shape*& out, b2PolygonShape& poly, b2CircleShape& circle, Vec2 centre,
                    Vec2 scale) const override;

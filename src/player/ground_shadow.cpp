@@ -15,7 +15,7 @@ namespace game {
 namespace {
 bool blockAt(engine::Physics& physics, engine::Vec2 at) {
     for (const auto& hit : physics.overlapPointAll(at))
-        if (hit.object && hit.object->tag == kTagBlock && !hit.collider->isTrigger) return true;
+        if (hit.object && hit.object->tag == kTagBlock && !hit.collider->isTrigger()) return true;
     return false;
 }
 }  // namespace

@@ -67,7 +67,7 @@ void makeBed(GameObject& t) {
     }
     if (auto* box = t.getComponent<engine::BoxCollider>()) {
         box->size = {2 * kCell, kCell};
-        box->offset = {kCell / 2, 0};
+        box->setOffset({kCell / 2, 0});
     }
 }
 

@@ -122,19 +122,21 @@ void addBody(GameObject& c) {
     rb.mass = kMass;
     rb.gravityScale = kGravityScale;
     rb.linearDrag = 0.0f;
-    auto solid = [](engine::Collider& col, Vec2 offset) {
-        col.offset = offset;
-        col.friction = 0.0f;  // slides along walls instead of sticking to them
-        col.categoryBits = layers::kPlayer;
-        col.maskBits = layers::kWorld | layers::kItem | layers::kCreature | layers::kAnimal;
+    auto solid = [](Vec2 offset) {
+        return engine::ColliderDef{
+            .offset = offset,
+            .friction = 0.0f,  // slides along walls instead of sticking to them
+            .categoryBits = layers::kPlayer,
+            .maskBits = layers::kWorld | layers::kItem | layers::kCreature | layers::kAnimal};
     };
-    solid(c.addComponent<engine::BoxCollider>(kTorsoSize), {0, 0});
-    solid(c.addComponent<engine::CircleCollider>(kBodyRadius), {0, -kBodyEndY});
-    solid(c.addComponent<engine::CircleCollider>(kBodyRadius), {0, kBodyEndY});
-    auto& foot = c.addComponent<engine::BoxCollider>(kFootSize, true);
-    foot.offset = {0, kFootY};
-    foot.categoryBits = layers::kPlayer;
-    foot.maskBits = layers::kWorld;
+    c.addComponent<engine::BoxCollider>(kTorsoSize, solid({0, 0}));
+    c.addComponent<engine::CircleCollider>(kBodyRadius, solid({0, -kBodyEndY}));
+    c.addComponent<engine::CircleCollider>(kBodyRadius, solid({0, kBodyEndY}));
+    c.addComponent<engine::BoxCollider>(kFootSize,
+                                        engine::ColliderDef{.offset = {0, kFootY},
+                                                            .isTrigger = true,
+                                                            .categoryBits = layers::kPlayer,
+                                                            .maskBits = layers::kWorld});
 }
 
 GameObject& makeCharacter(engine::Scene& s, const GameAssets& a, int n, int colour,

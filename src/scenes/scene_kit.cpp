@@ -120,9 +120,9 @@ void buildCatalogue(engine::Scene& s, display& d, const GameAssets& a) {
         if (!m.tag.empty()) block.tag = std::string(m.tag);
         block.addComponent<engine::SpriteRenderer>(sprite(a, "block:" + name), 0);
         if (m.shape != Shape::None) {
-            auto& box = block.addComponent<engine::BoxCollider>(Vec2{kCell, kCell},
-                                                                m.shape == Shape::Trigger);
-            box.categoryBits = layers::kWorld;
+            block.addComponent<engine::BoxCollider>(
+                Vec2{kCell, kCell}, engine::ColliderDef{.isTrigger = m.shape == Shape::Trigger,
+                                                        .categoryBits = layers::kWorld});
         }
         attachBlockBehaviours(m, block, d, a);
         d.blocks.push_back(&block);
@@ -134,10 +134,10 @@ void buildCatalogue(engine::Scene& s, display& d, const GameAssets& a) {
         auto& rb = item.addComponent<engine::RigidBody>();
         rb.linearDrag = 0.5f;
         rb.angularDrag = 2.0f;
-        auto& box = item.addComponent<engine::BoxCollider>(Vec2{kItemSize, kItemSize});
-        box.friction = 0.8f;
-        box.categoryBits = layers::kItem;
-        box.maskBits = layers::kItemMask;
+        item.addComponent<engine::BoxCollider>(
+            Vec2{kItemSize, kItemSize},
+            engine::ColliderDef{
+                .friction = 0.8f, .categoryBits = layers::kItem, .maskBits = layers::kItemMask});
         d.items.push_back(&item);
     }
 }

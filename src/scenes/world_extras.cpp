@@ -111,8 +111,9 @@ GameObject& extraTemplate(engine::Scene& s, const GameAssets& a, const std::stri
     GameObject& t = s.createTemplate(name);
     if (ground) t.tag = std::string(kTagBlock);
     t.addComponent<engine::SpriteRenderer>(kit::sprite(a, "block:" + name), kPlacedOrder);
-    auto& box = t.addComponent<engine::BoxCollider>(Vec2{kCell, kCell}, !ground);
-    box.categoryBits = layers::kWorld;
+    t.addComponent<engine::BoxCollider>(
+        Vec2{kCell, kCell},
+        engine::ColliderDef{.isTrigger = !ground, .categoryBits = layers::kWorld});
     return t;
 }
 
@@ -214,21 +215,21 @@ void buildWorldEdges(engine::Scene& s) {
     for (float x : {-kEdgeX, kEdgeX - 1.6f}) {
         GameObject& edge = s.create("worldEdge");
         edge.setPosition(x, kEdgeY);
-        auto& wall = edge.addComponent<engine::BoxCollider>(kEdgeSize);
-        wall.categoryBits = layers::kWorld;
+        edge.addComponent<engine::BoxCollider>(kEdgeSize,
+                                               engine::ColliderDef{.categoryBits = layers::kWorld});
     }
 }
 
 void buildDeleteZone(engine::Scene& s) {
     GameObject& zone = s.create("DeleteChecker");
     zone.setPosition(kDeleteZoneCentre.x, kDeleteZoneCentre.y);
-    auto& box = zone.addComponent<engine::BoxCollider>(kDeleteZoneSize, true);
-    box.categoryBits = layers::kWorld;
+    zone.addComponent<engine::BoxCollider>(
+        kDeleteZoneSize, engine::ColliderDef{.isTrigger = true, .categoryBits = layers::kWorld});
 
     GameObject& cleanUp = s.create("cleanUpArea");
     cleanUp.setPosition(kCleanUpCentre.x, kCleanUpCentre.y);
-    auto& area = cleanUp.addComponent<engine::BoxCollider>(kCleanUpSize, true);
-    area.categoryBits = layers::kWorld;
+    cleanUp.addComponent<engine::BoxCollider>(
+        kCleanUpSize, engine::ColliderDef{.isTrigger = true, .categoryBits = layers::kWorld});
     cleanUp.addComponent<deleteArea>();
 }
 

@@ -388,7 +388,7 @@ TEST(TouchPlace, PlacedBlocksAreTriggersAndDoNotPushThePlayer) {
     ASSERT_NE(b, nullptr);
     auto colliders = b->getComponents<engine::Collider>();
     ASSERT_FALSE(colliders.empty());
-    for (auto* col : colliders) EXPECT_TRUE(col->isTrigger);
+    for (auto* col : colliders) EXPECT_TRUE(col->isTrigger());
     w.h.frames(30);
     engine::Vec3 after = w.d->player->position();
     EXPECT_FLOAT_EQ(after.x, before.x);

@@ -115,9 +115,9 @@ class FarmScene : public ::testing::Test {
         float low = 0;
         engine::Vec2 s = a.localScale();
         for (auto* c : a.getComponents<engine::CircleCollider>())
-            low = std::max(low, -(c->offset.y * s.y) + c->radius * std::abs(s.y));
+            low = std::max(low, -(c->offset().y * s.y) + c->radius * std::abs(s.y));
         for (auto* c : a.getComponents<engine::BoxCollider>())
-            low = std::max(low, -(c->offset.y - c->size.y / 2) * s.y);
+            low = std::max(low, -(c->offset().y - c->size.y / 2) * s.y);
         return low;
     }
     // The lowest point of a live animal's body, from its fixtures.
@@ -154,8 +154,8 @@ class FarmScene : public ::testing::Test {
                             bool trigger) {
         engine::GameObject& o = h.scene().create(name);
         o.setPosition(centre.x, centre.y);
-        auto& col = o.addComponent<engine::BoxCollider>(size, trigger);
-        col.categoryBits = game::layers::kWorld;
+        o.addComponent<engine::BoxCollider>(
+            size, engine::ColliderDef{.isTrigger = trigger, .categoryBits = game::layers::kWorld});
         return o;
     }
 

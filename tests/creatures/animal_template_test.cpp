@@ -66,8 +66,9 @@ TEST_F(AnimalTemplate, EachKindIsAnInactiveTemplateWithABodyAVoiceAndItsBehaviou
         auto colliders = a.getComponents<engine::Collider>();
         EXPECT_FALSE(colliders.empty());
         for (auto* col : colliders) {
-            EXPECT_FALSE(col->isTrigger) << "the block's walk-through box is gone";
-            EXPECT_EQ(col->categoryBits, game::layers::kAnimal) << "zombies walk through animals";
+            EXPECT_FALSE(col->isTrigger()) << "the block's walk-through box is gone";
+            EXPECT_EQ(col->def().categoryBits, game::layers::kAnimal)
+                << "zombies walk through animals";
         }
         ASSERT_NE(picture(a), nullptr);
         EXPECT_NE(picture(a)->sprite, engine::kNoSprite);

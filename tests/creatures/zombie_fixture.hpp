@@ -75,9 +75,9 @@ class ZombieScene : public ::testing::Test {
     void expectBareGround(float x0, float x1) {
         for (const auto& hit : h.scene().physics().overlapAreaAll({x0, kSurfaceTop + 0.05f},
                                                                   {x1, kSurfaceTop + 3 * kCell}))
-            if (hit.collider && !hit.collider->isTrigger && hit.object != player)
-                ADD_FAILURE() << hit.object->name
-                              << " stands in the way at x = " << hit.object->position().x;
+            if (hit.collider && !hit.collider->isTrigger() && hit.object != player)
+                ADD_FAILURE() << hit.object->name << " stands in the way at x = "
+                              << hit.object->position().x;
     }
 
     // The character held at p: no gravity and no speed, so it stays there.

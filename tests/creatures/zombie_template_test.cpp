@@ -42,17 +42,17 @@ TEST_F(ZombieTemplate, HoldsEverythingItNeedsAndStaysOutOfTheWorld) {
     auto colliders = tmpl->getComponents<engine::Collider>();
     ASSERT_GE(colliders.size(), 2u);
     const engine::Collider& first = *colliders[0];
-    EXPECT_FALSE(first.isTrigger);
-    EXPECT_EQ(first.categoryBits, game::layers::kCreature);
-    EXPECT_EQ(first.maskBits,
+    EXPECT_FALSE(first.isTrigger());
+    EXPECT_EQ(first.def().categoryBits, game::layers::kCreature);
+    EXPECT_EQ(first.def().maskBits,
               game::layers::kWorld | game::layers::kPlayer | game::layers::kCreature);
-    EXPECT_FLOAT_EQ(first.friction, 0.0f);
-    EXPECT_TRUE(colliders[1]->isTrigger) << "the look-ahead sensor";
+    EXPECT_FLOAT_EQ(first.def().friction, 0.0f);
+    EXPECT_TRUE(colliders[1]->isTrigger()) << "the look-ahead sensor";
     for (std::size_t i = 2; i < colliders.size(); ++i) {
-        EXPECT_FALSE(colliders[i]->isTrigger) << i;
-        EXPECT_EQ(colliders[i]->categoryBits, first.categoryBits) << i;
-        EXPECT_EQ(colliders[i]->maskBits, first.maskBits) << i;
-        EXPECT_FLOAT_EQ(colliders[i]->friction, 0.0f) << i;
+        EXPECT_FALSE(colliders[i]->isTrigger()) << i;
+        EXPECT_EQ(colliders[i]->def().categoryBits, first.def().categoryBits) << i;
+        EXPECT_EQ(colliders[i]->def().maskBits, first.def().maskBits) << i;
+        EXPECT_FLOAT_EQ(colliders[i]->def().friction, 0.0f) << i;
     }
 
     EXPECT_EQ(tmpl->getComponents<engine::AudioSource>().size(), 1u);

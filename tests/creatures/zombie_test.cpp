@@ -88,7 +88,7 @@ TEST_F(ZombieChase, WalksAtThePlayerOnlyWhenCloserThanEight) {
         EXPECT_EQ(zb.go, c.chases);
         EXPECT_EQ(animState(z), c.chases ? "walk" : "idle");
         engine::Collider& second = collider(z, 1);
-        EXPECT_TRUE(second.isTrigger);
+        EXPECT_TRUE(second.isTrigger());
         EXPECT_EQ(second.enabled(), c.chases) << "the look-ahead sensor";
         EXPECT_FLOAT_EQ(z.localScale().y, tmpl->localScale().y);
         if (c.chases) {
@@ -524,8 +524,8 @@ void zombieYard(engine::Scene& s) {
     engine::GameObject& floor = s.create("floor");
     floor.tag = std::string(game::kTagBlock);
     floor.setPosition(0, -1);
-    floor.addComponent<engine::BoxCollider>(engine::Vec2{40, 2}).categoryBits =
-        game::layers::kWorld;
+    floor.addComponent<engine::BoxCollider>(
+        engine::Vec2{40, 2}, engine::ColliderDef{.categoryBits = game::layers::kWorld});
     engine::GameObject& t =
         game::makeZombieTemplate(s, game::zombieArt(s.engine().atlas()));
     s.instantiate(t, {0, 2, 0}).setActive(true);

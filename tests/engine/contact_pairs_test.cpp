@@ -44,8 +44,9 @@ TEST_P(ContactLayouts, OneBeginOneEndAndOneStayAStepPerObjectPair) {
     h.load([&](Scene& s) {
         GameObject& b = s.create("B");
         for (int i = 0; i < c.bSolid + c.bTrigger; ++i) {
-            auto& col = b.addComponent<BoxCollider>(Vec2{1, 1}, i >= c.bSolid);
-            col.offset = {(static_cast<float>(i) - 1) * 0.4f, 0};
+            b.addComponent<BoxCollider>(
+                Vec2{1, 1}, engine::ColliderDef{.offset = {(static_cast<float>(i) - 1) * 0.4f, 0},
+                                                .isTrigger = i >= c.bSolid});
         }
         bProbe = &b.addComponent<ContactProbe>();
         a = &s.create("A");
@@ -55,8 +56,10 @@ TEST_P(ContactLayouts, OneBeginOneEndAndOneStayAStepPerObjectPair) {
         rb.gravityScale = resting ? 1.0f : 0.0f;
         for (int i = 0; i < c.aSolid + c.aTrigger; ++i) {
             bool trigger = i >= c.aSolid;
-            auto& col = a->addComponent<BoxCollider>(Vec2{1, 1}, trigger);
-            col.offset = {(static_cast<float>(i) - 1) * 0.3f, trigger ? -0.5f : 0.0f};
+            a->addComponent<BoxCollider>(
+                Vec2{1, 1}, engine::ColliderDef{.offset = {(static_cast<float>(i) - 1) * 0.3f,
+                                                           trigger ? -0.5f : 0.0f},
+                                                .isTrigger = trigger});
         }
         aProbe = &a->addComponent<ContactProbe>();
     });
@@ -91,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, ContactLayouts,
                                            Layout{"three_triggers_in_one_solid", 0, 3, 1, 0},
                                            Layout{"solid_in_two_triggers", 1, 0, 0, 2},
                                            Layout{"solid_and_trigger_on_two_solids", 1, 1, 2, 0},
-                                           Layout{"two_and_two_on_solid_and_trigger", 2, 2, 1,
-                                                  1}),
+                                           Layout{"two_and_two_on_solid_and_trigger", 2, 2, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Writes every call into one shared sequence.

@@ -255,6 +255,49 @@ INSTANTIATE_TEST_SUITE_P(Physics, StaticMove,
                                            MoveCase{"parent_then_frame", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A collider's definition reaches its fixture whenever the fixture is made: in the build, or on
+// an object already in the world; what may change later changes the live fixture at once.
+TEST(ColliderDefinition, ReachesTheFixtureAndTheSettersChangeItLive) {
+    EngineHarness h;
+    GameObject* built = nullptr;
+    const engine::ColliderDef def{.offset = {2, 0},
+                                  .friction = 0.1f,
+                                  .bounciness = 0.3f,
+                                  .density = 5,
+                                  .categoryBits = 0x0004,
+                                  .maskBits = 0x0009};
+    auto put = [&](Scene& s, const char* name, float y) -> GameObject& {
+        GameObject& o = s.create(name);
+        o.setPosition(0, y);
+        o.addComponent<BoxCollider>(Vec2{1, 1}, def);
+        return o;
+    };
+    h.load([&](Scene& s) { built = &put(s, "Built", 0); });
+    GameObject& late = put(h.scene(), "Late", 10);
+    for (GameObject* o : {built, &late}) {
+        SCOPED_TRACE(o->name);
+        const auto& box = *o->getComponent<BoxCollider>();
+        ASSERT_NE(box.fixture(), nullptr);
+        EXPECT_FLOAT_EQ(box.fixture()->GetFriction(), 0.1f);
+        EXPECT_FLOAT_EQ(box.fixture()->GetRestitution(), 0.3f);
+        EXPECT_FLOAT_EQ(box.fixture()->GetDensity(), 5);
+        EXPECT_EQ(box.fixture()->GetFilterData().categoryBits, 0x0004);
+        EXPECT_EQ(box.fixture()->GetFilterData().maskBits, 0x0009);
+        EXPECT_FALSE(box.fixture()->IsSensor());
+        Vec2 at{o->position().x, o->position().y};
+        EXPECT_EQ(h.physics().overlapPoint({at.x + 2, at.y}).object, o) << "at its offset";
+        EXPECT_EQ(h.physics().overlapPoint(at).object, nullptr);
+    }
+    auto& box = *late.getComponent<BoxCollider>();
+    box.setOffset({-2, 0});
+    EXPECT_EQ(h.physics().overlapPoint({-2, 10}).object, &late);
+    EXPECT_EQ(h.physics().overlapPoint({2, 10}).object, nullptr);
+    box.setTrigger(true);
+    EXPECT_TRUE(box.fixture()->IsSensor());
+    EXPECT_FLOAT_EQ(box.fixture()->GetFriction(), 0.1f) << "the rest of the definition stays";
+    EXPECT_EQ(h.physics().overlapPoint({-2, 10}).object, &late);
+}
+
 // A scene's physics is set up as its registration says: the regions of the shared static bodies
 // and whether the time-of-impact pass runs.
 TEST(StaticBody, RegionsAndContinuousPhysicsFollowTheScenesSettings) {
@@ -644,7 +687,8 @@ TEST(Collisions, BetweenTwoBodiesReachBothObjects) {
             o.setPosition(x, 0);
             auto& rb = o.addComponent<RigidBody>();
             rb.setVelocity({vx, 0});
-            o.addComponent<CircleCollider>(0.5f).bounciness = 1;  // they bounce apart
+            o.addComponent<CircleCollider>(
+                0.5f, engine::ColliderDef{.bounciness = 1});  // they bounce apart
             return &o.addComponent<ContactProbe>();
         };
         left = make("Left", -2, 5);

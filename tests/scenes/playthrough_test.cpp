@@ -28,7 +28,7 @@ TEST_P(PlaythroughSlow, BuildTheWholeHouseAndPressDone) {
                 names += " | above: ";
                 for (auto& hit : h.scene().physics().overlapAreaAll({pp.x - 0.4f, pp.y + 1.0f},
                                                                     {pp.x + 0.4f, pp.y + 2.2f}))
-                    names += hit.object->name + (hit.collider->isTrigger ? "(t) " : "(S) ");
+                    names += hit.object->name + (hit.collider->isTrigger() ? "(t) " : "(S) ");
                 return names;
             }();
     }

@@ -23,8 +23,8 @@ constexpr engine::Vec2 kAreaSize{16.0f, 4.0f};
 engine::GameObject& makeArea(TouchWorld& w, bool trigger) {
     auto& area = w.h.scene().create("cleanUpArea");
     area.setPosition(kAreaX, kAreaY);
-    auto& box = area.addComponent<engine::BoxCollider>(kAreaSize, trigger);
-    box.categoryBits = game::layers::kWorld;
+    area.addComponent<engine::BoxCollider>(
+        kAreaSize, engine::ColliderDef{.isTrigger = trigger, .categoryBits = game::layers::kWorld});
     area.addComponent<game::deleteArea>();
     return area;
 }
@@ -35,8 +35,8 @@ engine::GameObject& mover(TouchWorld& w, const std::string& name, engine::Vec2 a
     auto& o = w.h.scene().create(name);
     o.setPosition(at.x, at.y);
     o.addComponent<engine::RigidBody>();
-    auto& box = o.addComponent<engine::BoxCollider>(engine::Vec2{0.8f, 0.8f});
-    box.categoryBits = category;
+    o.addComponent<engine::BoxCollider>(engine::Vec2{0.8f, 0.8f},
+                                        engine::ColliderDef{.categoryBits = category});
     return o;
 }
 
@@ -53,8 +53,9 @@ TEST(CleanUpArea, RemovesEverythingThatRunsIntoItButTheCharacter) {
         w.putPlayer(kAreaX - 6.0f, playerY);
         auto& hat = w.h.scene().create("hat", w.d->player);
         hat.setLocalPosition({0, -1.2f, 0});
-        hat.addComponent<engine::BoxCollider>(engine::Vec2{0.6f, 0.6f}, true).categoryBits =
-            game::layers::kPlayer;
+        hat.addComponent<engine::BoxCollider>(
+            engine::Vec2{0.6f, 0.6f},
+            engine::ColliderDef{.isTrigger = true, .categoryBits = game::layers::kPlayer});
 
         std::vector<std::pair<std::string, engine::ObjectRef>> falling;
         // A dropped item falls in from above.
@@ -78,7 +79,8 @@ TEST(CleanUpArea, RemovesEverythingThatRunsIntoItButTheCharacter) {
         cart.setPosition(kAreaX + 6.0f, kAreaY + 5.0f);
         cart.addComponent<engine::RigidBody>();
         auto& wheel = w.h.scene().create("wheel", &cart);
-        wheel.addComponent<engine::CircleCollider>(0.4f).categoryBits = game::layers::kCreature;
+        wheel.addComponent<engine::CircleCollider>(
+            0.4f, engine::ColliderDef{.categoryBits = game::layers::kCreature});
         falling.emplace_back("cart", &cart);
         engine::ObjectRef wheelRef = &wheel;
 
