@@ -9,18 +9,13 @@
 #include "engine/ui.hpp"
 #include "hub/display.hpp"
 #include "support/game_harness.hpp"
+#include "support/screen_shape.hpp"
 
 using testing_support::GameHarness;
+using testing_support::overlap;
+using testing_support::Size;
 
 namespace {
-
-struct Size {
-    int w, h;
-};
-
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 class BagUnderTheBanner : public ::testing::TestWithParam<std::tuple<const char*, Size>> {};
 

@@ -20,22 +20,13 @@
 #include "inventory/craft_screen.hpp"
 #include "player/stick.hpp"
 #include "support/game_harness.hpp"
+#include "support/screen_shape.hpp"
 
 using testing_support::GameHarness;
+using testing_support::overlap;
+using testing_support::Size;
 
 namespace {
-
-struct Size {
-    int w, h;
-};
-
-void PrintTo(const Size& s, std::ostream* os) {
-    *os << s.w << "x" << s.h;
-}
-
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 // An object under root, shown or not.
 engine::GameObject* under(engine::GameObject& root, const std::string& name) {
