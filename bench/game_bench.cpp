@@ -51,6 +51,21 @@ BENCHMARK(BM_GameSceneDrawList)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
+// Every shadow block of the blueprint filled with its own block (as triggers, so that nothing
+// is pushed out of the way).
+void buildHouseWhole(engine::Scene& s, game::display& d) {
+    for (auto* shadow : d.blockSenkaFolder->children()) {
+        std::string kind = shadow->name.substr(0, shadow->name.size() - 7);  // less "(Clone)"
+        for (engine::GameObject* tmpl : d.blocks)
+            if (tmpl->name == kind) {
+                auto& b = s.instantiate(*tmpl, shadow->position(), d.blocksFolder);
+                for (auto* c : b.getComponents<engine::Collider>()) c->setTrigger(true);
+                b.setActive(true);
+                break;
+            }
+    }
+}
+
 // A built house and n dropped items resting on the terrain, as after a busy game.
 void BM_FrameWithBuiltHouseAndItems(benchmark::State& state) {
     Game g(atlas(), sounds());
@@ -58,17 +73,7 @@ void BM_FrameWithBuiltHouseAndItems(benchmark::State& state) {
     g.engine.frame();
     engine::Scene& s = g.engine.scene();
     auto* d = game::display::of(s);
-    for (auto* shadow : d->blockSenkaFolder->children()) {
-        std::string kind = shadow->name.substr(0, shadow->name.size() - 7);  // less "(Clone)"
-        for (engine::GameObject* tmpl : d->blocks)
-            if (tmpl->name == kind) {
-                engine::Vec3 p = shadow->position();
-                auto& b = s.instantiate(*tmpl, p, d->blocksFolder);
-                for (auto* c : b.getComponents<engine::Collider>()) c->setTrigger(true);
-                b.setActive(true);
-                break;
-            }
-    }
+    buildHouseWhole(s, *d);
     const auto n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         // Spread over the whole strip, a few layers high, away from the house.
@@ -96,16 +101,7 @@ void BM_HouseCount(benchmark::State& state) {
     g.startChallenge();
     engine::Scene& s = g.engine.scene();
     auto* d = game::display::of(s);
-    for (auto* shadow : d->blockSenkaFolder->children()) {
-        std::string kind = shadow->name.substr(0, shadow->name.size() - 7);  // less "(Clone)"
-        for (engine::GameObject* tmpl : d->blocks)
-            if (tmpl->name == kind) {
-                auto& b = s.instantiate(*tmpl, shadow->position(), d->blocksFolder);
-                for (auto* c : b.getComponents<engine::Collider>()) c->setTrigger(true);
-                b.setActive(true);
-                break;
-            }
-    }
+    buildHouseWhole(s, *d);
     g.frames(2);
     for (auto _ : state) benchmark::DoNotOptimize(d->countHouse().right);
     state.counters["cells"] = d->houseCount.cells;
