@@ -415,37 +415,50 @@ void triumphFanfare(SampleBuffer& out, NoiseSource& noise) {
     addVoice(out, noiseBurst(5000, 0.12f, 0.12f, 3000), 0.84f, noise);
 }
 
+// A clip made the first time its samples are needed (engine::AudioClip::pcm): a run that plays
+// no sound (headless, tests, benchmarks) makes none. Its length is known before: as many samples
+// as the silence it is rendered into.
+engine::ClipPtr lazyClip(std::string name, float seconds, float peak,
+                         std::function<SampleBuffer()> compose) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = name;
+    clip->sampleRate = kSampleRate;
+    clip->lengthBeforeMade = static_cast<double>(sampleCount(seconds)) / kSampleRate;
+    clip->make = [name = std::move(name), peak, compose = std::move(compose)] {
+        return std::move(makeClip(name, compose(), peak)->samples);
+    };
+    return clip;
+}
+
+engine::ClipPtr rendered(std::string name, float seconds, Recipe recipe, std::uint32_t seed,
+                         float peak) {
+    return lazyClip(std::move(name), seconds, peak, [seconds, recipe = std::move(recipe), seed] {
+        return render(seconds, recipe, seed);
+    });
+}
+
 }  // namespace
 
 SoundBank buildSounds() {
     SoundBank bank;
     std::uint32_t seed = 0x5EED;
-    for (const Effect& e : effectTable())
-        bank.effects.push_back(makeClip(e.name, render(e.seconds, e.recipe, seed++), e.peak));
-    bank.explosion = makeClip("explosion", render(1.1f, explosionSound, 0xB00Au), 0.9f);
-    bank.steps = makeClip("steps", render(0.5f, footsteps, 0x57E9u), 0.6f);
-    // Composed when the window's mixer first plays it.
-    auto tune = std::make_shared<engine::AudioClip>();
-    tune->name = "tune";
-    tune->sampleRate = kSampleRate;
-    tune->lengthBeforeMade = 60.0 / kTuneBpm * 4 * kTuneBars;
-    tune->make = [] { return makeClip("tune", composeTune(), 0.45f)->samples; };
-    bank.tune = tune;
+    for (Effect& e : effectTable())
+        bank.effects.push_back(rendered(e.name, e.seconds, std::move(e.recipe), seed++, e.peak));
+    bank.explosion = rendered("explosion", 1.1f, explosionSound, 0xB00Au, 0.9f);
+    bank.steps = rendered("steps", 0.5f, footsteps, 0x57E9u, 0.6f);
+    bank.tune = lazyClip("tune", 60.0f / kTuneBpm * 4 * kTuneBars, 0.45f, composeTune);
 
     auto beepOf = [](float hz, float gate) {
         return [hz, gate](SampleBuffer& o, NoiseSource& n) { beep(o, n, hz, gate); };
     };
-    bank.click = makeClip("click", render(0.04f, buttonClick, 0xC11Cu), 0.6f);
-    bank.countdownBeep =
-        makeClip("countdownBeep", render(0.16f, beepOf(880, 0.11f), 0xBEE9u), kEffectPeak);
-    bank.countdownGo =
-        makeClip("countdownGo", render(0.5f, beepOf(1760, 0.44f), 0x6060u), kEffectPeak);
-    bank.tick = makeClip("tick", render(0.03f, clockTick, 0x71C4u), 0.6f);
-    bank.jingleComplete =
-        makeClip("jingleComplete", render(1.25f, completeJingle, 0x7A11u), kCuePeak);
+    bank.click = rendered("click", 0.04f, buttonClick, 0xC11Cu, 0.6f);
+    bank.countdownBeep = rendered("countdownBeep", 0.16f, beepOf(880, 0.11f), 0xBEE9u, kEffectPeak);
+    bank.countdownGo = rendered("countdownGo", 0.5f, beepOf(1760, 0.44f), 0x6060u, kEffectPeak);
+    bank.tick = rendered("tick", 0.03f, clockTick, 0x71C4u, 0.6f);
+    bank.jingleComplete = rendered("jingleComplete", 1.25f, completeJingle, 0x7A11u, kCuePeak);
     bank.jingleUnfinished =
-        makeClip("jingleUnfinished", render(1.05f, unfinishedJingle, 0x7A12u), kCuePeak);
-    bank.fanfare = makeClip("fanfare", render(1.55f, triumphFanfare, 0xFAFAu), kCuePeak);
+        rendered("jingleUnfinished", 1.05f, unfinishedJingle, 0x7A12u, kCuePeak);
+    bank.fanfare = rendered("fanfare", 1.55f, triumphFanfare, 0xFAFAu, kCuePeak);
     return bank;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Every sound of the game, synthesised at start-up.
+// Every sound of the game, synthesised the first time it is played.
 #include <vector>
 
 #include "engine/audio_clip.hpp"
@@ -28,7 +28,8 @@ struct SoundBank {
 
 inline constexpr int kEffectCount = 20;
 
-// Deterministic: the same samples on every call.
+// Deterministic: the same samples on every call. Cheap: each clip knows its length at once and
+// makes its samples the first time they are asked for (AudioClip::pcm).
 SoundBank buildSounds();
 
 }  // namespace art

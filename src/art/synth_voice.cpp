@@ -31,8 +31,12 @@ float NoiseSource::next() {
     return static_cast<float>(state_ >> 8) / 8388607.5f - 1.0f;
 }
 
+std::size_t sampleCount(float seconds) {
+    return static_cast<std::size_t>(std::lround(seconds * kSampleRate));
+}
+
 SampleBuffer silence(float seconds) {
-    return SampleBuffer(static_cast<std::size_t>(std::lround(seconds * kSampleRate)), 0.0f);
+    return SampleBuffer(sampleCount(seconds), 0.0f);
 }
 
 void addVoice(SampleBuffer& out, const Voice& v, float at, NoiseSource& noise, bool wrap) {

@@ -38,6 +38,8 @@ class NoiseSource {
     std::uint32_t state_;
 };
 
+// How many samples a sound of this length holds, and that many of silence.
+std::size_t sampleCount(float seconds);
 SampleBuffer silence(float seconds);
 // Adds the voice into `out` starting at `at` seconds. With `wrap` the samples that run past the
 // end continue from the start, which is how loops join without a seam.

@@ -11,8 +11,9 @@ namespace engine {
 struct AudioClip {
     std::string name;
     int sampleRate = 22050;
-    // Mono PCM. A clip that is costly to make (the background tune) is made the first time its
-    // samples are needed, through pcm(): a headless run never plays it, so it never pays for it.
+    // Mono PCM. A clip with `make` is made the first time its samples are needed, through pcm()
+    // (the game's sounds all are): a headless run never plays one, so it never pays for them.
+    // Its length before then is lengthBeforeMade, which must be what the samples will hold.
     mutable std::vector<std::int16_t> samples;
     mutable std::function<std::vector<std::int16_t>()> make;
     double lengthBeforeMade = 0;  // seconds, for a clip not made yet

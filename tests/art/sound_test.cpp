@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -216,6 +217,90 @@ TEST_F(SoundTest, BuildIsDeterministic) {
     EXPECT_EQ(again.tune->pcm(), bank().tune->pcm());
     for (const Cue& cue : kCues)
         EXPECT_EQ((again.*cue.clip)->pcm(), (bank().*cue.clip)->pcm()) << cue.name;
+}
+
+// Every clip of the bank, in one list.
+std::vector<engine::ClipPtr> everyClip(const art::SoundBank& b) {
+    std::vector<engine::ClipPtr> all = b.effects;
+    for (const auto& c : {b.explosion, b.steps, b.tune, b.click, b.countdownBeep, b.countdownGo,
+                          b.tick, b.jingleComplete, b.jingleUnfinished, b.fanfare})
+        all.push_back(c);
+    return all;
+}
+
+std::uint64_t fingerprint(const std::vector<std::int16_t>& samples) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the samples' bytes, low byte first
+    for (std::int16_t sample : samples) {
+        const auto u = static_cast<std::uint16_t>(sample);
+        for (int shift : {0, 8}) {
+            h ^= (u >> shift) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+TEST(SoundBank, EverySoundHasTheSamplesItWasMadeWith) {
+    // The samples as the sounds were first made, before any of them was put off to its first
+    // play: making them later must not change one sample.
+    struct Made {
+        const char* name;
+        std::size_t count;
+        std::uint64_t fingerprint;
+    };
+    static const Made kMade[] = {
+        {"click0", 1323, 0x5b2bb6f2b2f6dc12ull},
+        {"click1", 1323, 0x3da4ad1663057905ull},
+        {"blockPlaced", 3528, 0x76dca072b5d7a75eull},
+        {"objectBroken", 6615, 0xdd2e60cb6567f528ull},
+        {"eating", 11025, 0xf8d134458f89ad48ull},
+        {"click5", 1323, 0x50c14da4e757af8full},
+        {"click6", 1323, 0xf8794cf70c66b1beull},
+        {"stoneMade", 20948, 0xbaaa84b71f7869b5ull},
+        {"hurt", 6615, 0x4ce3ba68ff95aa14ull},
+        {"hurt2", 6615, 0x1b85d4fb6199b970ull},
+        {"chickenCall", 13671, 0xd6b06e452b19ca9full},
+        {"chickenTouched", 6615, 0xdb592cac8385b9a0ull},
+        {"pickup", 4410, 0xcc4afce781317ebfull},
+        {"click13", 1323, 0x8dddc1b1dfefe0aeull},
+        {"zombieGroan", 24255, 0xd045e8adf7681bd8ull},
+        {"zombieGroan2", 27563, 0x0b40e79c9ad065d5ull},
+        {"pigCall", 9261, 0x8b5274921db8ac06ull},
+        {"sheepCall", 15435, 0x1e50fbe068a154faull},
+        {"pigTouched", 7938, 0x92d181503ab72b04ull},
+        {"swordHit", 4851, 0xf656945a0fab6aa7ull},
+        {"explosion", 24255, 0x913756658f8a5fa3ull},
+        {"steps", 11025, 0xb3726abf17165e01ull},
+        {"tune", 330750, 0x1ccf2727a18559e5ull},
+        {"click", 882, 0x453e6ee9f434bcb7ull},
+        {"countdownBeep", 3528, 0x8f1070b79cfee5b7ull},
+        {"countdownGo", 11025, 0x4e83b4e161959809ull},
+        {"tick", 662, 0x01133e013340368bull},
+        {"jingleComplete", 27563, 0x86065710573f82a4ull},
+        {"jingleUnfinished", 23152, 0xec7322cba5da9309ull},
+        {"fanfare", 34178, 0x12add02435a6adf2ull},
+    };
+    const auto all = everyClip(art::buildSounds());
+    ASSERT_EQ(all.size(), std::size(kMade));
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        SCOPED_TRACE(kMade[k].name);
+        EXPECT_EQ(all[k]->name, kMade[k].name);
+        EXPECT_EQ(all[k]->pcm().size(), kMade[k].count);
+        EXPECT_EQ(fingerprint(all[k]->pcm()), kMade[k].fingerprint);
+    }
+}
+
+TEST(SoundBank, NoSoundIsMadeBeforeItIsPlayedAndItsLengthIsKnownBefore) {
+    const auto all = everyClip(art::buildSounds());
+    for (const auto& clip : all) {
+        SCOPED_TRACE(clip->name);
+        EXPECT_TRUE(clip->samples.empty()) << "building the bank makes no samples";
+        const double before = clip->seconds();
+        const double made = static_cast<double>(clip->pcm().size()) / clip->sampleRate;
+        // The audio source times the play by the length it reads before the samples exist.
+        EXPECT_EQ(before, made);
+        EXPECT_EQ(clip->seconds(), made);
+    }
 }
 
 TEST(SoundBank, TheTuneIsComposedOnlyWhenFirstPlayed) {

@@ -72,10 +72,7 @@ struct CurlHttpClient::Request {
 
 CurlHttpClient::CurlHttpClient(std::chrono::milliseconds connectTimeout,
                                std::chrono::milliseconds totalTimeout)
-    : connectTimeout_(connectTimeout), totalTimeout_(totalTimeout) {
-    initCurlOnce();
-    multi_ = curl_multi_init();
-}
+    : connectTimeout_(connectTimeout), totalTimeout_(totalTimeout) {}
 
 CurlHttpClient::~CurlHttpClient() {
     while (!requests_.empty()) cancel(requests_.begin()->first);
@@ -89,6 +86,13 @@ engine::RequestId CurlHttpClient::get(const std::string& url, std::size_t maxBod
     requests_[id] = std::move(request);
     r.maxBody = maxBodyBytes;
 
+    // The library is opened and started with the first request: a run that never asks the
+    // network never loads it.
+    if (!multi_ && !multiTried_) {
+        multiTried_ = true;
+        initCurlOnce();
+        multi_ = curl_multi_init();
+    }
     r.easy = multi_ ? curl_easy_init() : nullptr;
     if (!r.easy) {
         r.result.state = engine::HttpState::Failed;

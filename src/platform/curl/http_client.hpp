@@ -33,7 +33,8 @@ class CurlHttpClient : public engine::HttpClient {
 
     std::chrono::milliseconds connectTimeout_;
     std::chrono::milliseconds totalTimeout_;
-    void* multi_ = nullptr;  // CURLM*, kept out of the header
+    void* multi_ = nullptr;  // CURLM*, kept out of the header; made with the first request
+    bool multiTried_ = false;
     engine::RequestId next_ = 1;
     std::map<engine::RequestId, std::unique_ptr<Request>> requests_;
 };

@@ -10,9 +10,13 @@
 namespace platform {
 
 SdlPictureDecoder::SdlPictureDecoder() {
-    // The loaders start their libraries on first use and note it in a shared flag; doing it here,
-    // on the main thread, leaves the worker nothing to start.
+    // The loaders start their codecs on first use and note it in a shared flag; doing it here, on
+    // the main thread, leaves the worker nothing to start. On the desktop the library is opened
+    // with the first decode instead, and the loader starts the codecs as it opens it
+    // (platform/loader), under its lock.
+#ifdef __EMSCRIPTEN__
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+#endif
 }
 
 void SdlPictureDecoder::threadDone() const {

@@ -31,7 +31,9 @@ bool TtfTextMeasurer::ok() {
 }
 
 TtfTextMeasurer::Fonts* TtfTextMeasurer::fonts(int px) {
-    if (px < 1 || failed_ || !ttf_.ok()) return nullptr;
+    if (px < 1 || failed_) return nullptr;
+    if (!ttf_) ttf_.emplace();
+    if (!ttf_->ok()) return nullptr;
     if (Fonts* found = fonts_.find(px)) return found;
     Fonts f;
     f.fill.reset(TTF_OpenFont(kFontFile, px));

@@ -1,6 +1,7 @@
 #pragma once
 // How the painter's font draws text, for fitting texts into their boxes: the same font file, the
 // same outline and the same whole-pixel sizes as the painter.
+#include <optional>
 #include <string_view>
 
 #include "engine/text_fit.hpp"
@@ -47,7 +48,8 @@ class TtfTextMeasurer : public engine::TextMeasurer {
     };
     Fonts* fonts(int px);
 
-    TtfGuard ttf_;
+    // Started with the first measure: a run that lays out no text never opens the font library.
+    std::optional<TtfGuard> ttf_;
     LruCache<int, Fonts> fonts_{kFontCacheSize};
     engine::EstimatedTextMeasurer estimate_;
     bool failed_ = false;
