@@ -64,7 +64,9 @@ void afterOpen(Library lib, void* handle) {
 }  // namespace
 
 const char* sonames(Library lib) {
-    return stateOf(lib).builtNames;
+    State& s = stateOf(lib);
+    std::lock_guard lock(s.mutex);
+    return s.names.empty() ? s.builtNames : s.names.c_str();
 }
 
 void* open(Library lib) {

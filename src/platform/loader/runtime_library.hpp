@@ -16,8 +16,8 @@ namespace platform::runtime {
 
 enum class Library { Mixer, Image, Font, Http };
 
-// The names tried, in order, separated by spaces (Debian's runtime sonames, as the build found
-// them).
+// The names tried, in order, separated by spaces: Debian's runtime sonames, as the build found
+// them, unless a test gave others.
 const char* sonames(Library lib);
 
 // The library's handle, opened on the first call (null when it cannot be opened).
