@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,20 @@ std::string defaultDataDir() {
         dir = std::string(home && *home ? home : ".") + "/.local/share/blockhouse";
     }
     return dir;
+}
+
+// Where the atlas drawn at an earlier start is kept: the XDG cache folder. The browser keeps
+// none (its files would all be stored in the page's storage).
+std::filesystem::path cacheDir() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/')
+        return std::filesystem::path(x) / "blockhouse";
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') return {};
+    return std::filesystem::path(home) / ".cache" / "blockhouse";
+#endif
 }
 
 // Writes a picture encoded in memory (nothing: it could not be made); returns why the file
@@ -135,7 +150,7 @@ GameSession::GameSession(const Options& options, PlatformParts parts)
     s.o = options;
     s.parts = std::move(parts);
     const Options& o = s.o;
-    s.atlas = art::buildAtlas();
+    s.atlas = art::cachedAtlas(cacheDir());
     if (!o.atlas.empty()) {
         auto why = writePng(o.atlas, [&] {
             return platform::encodePng(s.atlas.pixels.data(), s.atlas.width, s.atlas.height);
