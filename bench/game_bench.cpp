@@ -173,6 +173,7 @@ struct IdleWorldRecord {
     std::vector<std::int8_t> drive;
     int walking = 0;              // animal-frames spent walking, over the frames timed
     std::vector<b2Vec2> endedAt;  // where the game's animals stood after the last frame
+    int awakeAtEnd = 0;           // the game's dynamic bodies awake after the last frame
 
     template <typename Animal>
     static bool driving(engine::GameObject& o, std::int8_t& d) {
@@ -225,6 +226,7 @@ struct IdleWorldRecord {
             auto* rb = o->live() ? o->getComponent<engine::RigidBody>() : nullptr;
             endedAt.push_back(rb && rb->body() ? rb->body()->GetPosition() : b2Vec2_zero);
         }
+        awakeAtEnd = g.awakeDynamicBodies();
     }
 
     // How far the copy's animals ended from the game's, after every frame was replayed: the
@@ -270,7 +272,10 @@ void BM_WalkingWorldBareStep(benchmark::State& state) {
     state.counters["walking"] = r.walking / frames;  // animals walking, on average
     state.counters["awake"] = bench::awakeDynamicBodies(r.world);
     state.counters["animal_contacts"] = touching;  // touching, at the end
-    if (f == r.steps.size()) state.counters["drift_m"] = r.drift();
+    if (f == r.steps.size()) {
+        state.counters["drift_m"] = r.drift();
+        state.counters["game_awake"] = r.awakeAtEnd;
+    }
 }
 BENCHMARK(BM_WalkingWorldBareStep)->Iterations(kIdleFrames)->Unit(benchmark::kMicrosecond);
 
