@@ -1,15 +1,20 @@
-// Creatures in the running game: frames with zombies chasing the player.
+// Creatures in the running game: frames with zombies chasing the player, a TNT block's blast.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <vector>
 
 #include "base/catalogue.hpp"
+#include "base/grid.hpp"
+#include "base/world_block.hpp"
+#include "creatures/tnt.hpp"
 #include "creatures/zombie.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
+#include "engine/render.hpp"
 #include "game_fixture.hpp"
 #include "hub/display.hpp"
 #include "player/stick.hpp"
@@ -155,23 +160,11 @@ void BM_ChaseWorldBareStep(benchmark::State& state) {
         Game g;
         Chase c;
         if (!startChase(g, c, state)) return;
-        // Which of the game's bodies is whose, by their place in the body list (copied in order).
-        b2World& from = g.scene().physics().world();
-        std::vector<b2Body*> mine;
-        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) mine.push_back(b);
-        bench::copyWorld(from, world);
-        std::vector<b2Body*> copies;
-        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) copies.push_back(b);
-        auto copyOf = [&](const engine::GameObject& o) -> b2Body* {
-            auto* rb = o.getComponent<engine::RigidBody>();
-            for (std::size_t i = 0; rb && i < mine.size() && i < copies.size(); ++i)
-                if (mine[i] == rb->body()) return copies[i];
-            return nullptr;
-        };
-        held = copyOf(*c.player);
+        const bench::WorldCopy copy = bench::copyWorld(g.scene().physics().world(), world);
+        held = copy.of(*c.player);
         for (auto* z : c.zombies) {
             auto* zc = z->getComponent<game::zombie>();
-            b2Body* b = copyOf(*z);
+            b2Body* b = copy.of(*z);
             if (!b || !zc || !zc->go) continue;
             walkers.push_back(b);
             walk.push_back(static_cast<float>(zc->dir) * game::zombie::kWalkSpeed);
@@ -181,8 +174,7 @@ void BM_ChaseWorldBareStep(benchmark::State& state) {
         for (std::size_t i = 0; i < walkers.size(); ++i)
             walkers[i]->SetLinearVelocity({walk[i], walkers[i]->GetLinearVelocity().y});
         if (held) held->SetLinearVelocity({0, 0});
-        world.Step(engine::Physics::kStep, engine::Physics::kVelocityIterations,
-                   engine::Physics::kPositionIterations);
+        bench::step(world);
     };
     // The copy starts without contacts: let it find them and settle, as the game's world had.
     for (int i = 0; i < 150; ++i) step();
@@ -190,14 +182,87 @@ void BM_ChaseWorldBareStep(benchmark::State& state) {
     state.counters["walkers"] = static_cast<double>(walkers.size());
     state.counters["bodies"] = world.GetBodyCount();
     state.counters["contacts"] = world.GetContactCount();
-    int touching = 0;
-    for (b2Contact* k = world.GetContactList(); k; k = k->GetNext()) touching += k->IsTouching();
-    state.counters["touching_contacts"] = touching;
-    int awake = 0;
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        if (b->IsAwake() && b->GetType() == b2_dynamicBody) ++awake;
-    state.counters["awake"] = awake;
+    state.counters["touching_contacts"] = bench::touchingContacts(world);
+    state.counters["awake"] = bench::awakeDynamicBodies(world);
 }
 BENCHMARK(BM_ChaseWorldBareStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The top block of the terrain at a column, under the blocks folder; null when it is dug out.
+engine::GameObject* topBlock(bench::Game& g, int column) {
+    for (int row = 12; row > -40; --row)
+        for (const auto& hit : g.scene().physics().overlapPointAll(game::cellCentre(column, row)))
+            if (hit.object && hit.object->parent() == g.controller().blocksFolder.get())
+                return hit.object;
+    return nullptr;
+}
+
+// A TNT block lit in the running challenge, in the top cell of the terrain, away from the player:
+// the frame of its blast (what it blows away, the effect, the sound) and the frame that frees
+// what went. Each blast is at a column of its own, eight metres from the last; a column is blown
+// again, deeper, once every column has had its turn.
+void BM_TntBlast(benchmark::State& state) {
+    Game g;
+    g.startChallenge();
+    game::display& d = g.controller();
+    const float px = d.player->position().x;
+    std::vector<int> columns;
+    for (int c = -37; c <= 37; c += 5)
+        if (std::abs(game::cellCentre(c) - px) > 8.0f) columns.push_back(c);
+    const engine::GameObject& tnt = *d.blocks[game::kind::tnt];
+    std::size_t next = 0;
+    // Lights one where the next column says; the lit block, or null when the column is spent.
+    auto light = [&]() -> engine::GameObject* {
+        const int column = columns[next++ % columns.size()];
+        engine::GameObject* top = topBlock(g, column);
+        if (!top) return nullptr;
+        const engine::Vec3 at = top->position();
+        g.scene().destroy(*top);
+        auto& lit = game::placeWorldBlock(g.scene(), tnt, {at.x, at.y}, d.blocksFolder);
+        g.frames(1);  // its start
+        lit.getComponent<game::Tnt>()->Explode();
+        return &lit;
+    };
+    auto blown = [](engine::GameObject& lit) {
+        auto* sr = lit.getComponent<engine::SpriteRenderer>();
+        return !lit.live() || !sr || !sr->enabled;
+    };
+    // How many frames the fuse burns, from a first blast.
+    int fuse = 0;
+    if (engine::GameObject* lit = light())
+        while (!blown(*lit) && fuse < 600) {
+            g.engine.frame();
+            ++fuse;
+        }
+    if (fuse == 0 || fuse >= 600) {
+        state.SkipWithError("a lit TNT block did not blow");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.frames(30);  // what the last blast left falls and settles
+        engine::GameObject* lit = light();
+        if (!lit) {
+            state.SkipWithError("no terrain left to blow");
+            break;
+        }
+        g.frames(fuse - 1);
+        state.ResumeTiming();
+        g.engine.frame();  // the blast
+        g.engine.frame();  // what it removed is freed
+        state.PauseTiming();
+        if (!blown(*lit)) {
+            state.SkipWithError("the blast did not come on its frame");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["fuse_frames"] = fuse;
+    state.counters["fixtures"] = static_cast<double>(g.scene().physics().fixtureCount());
+}
+BENCHMARK(BM_TntBlast)->Iterations(45)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

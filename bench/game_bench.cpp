@@ -1,8 +1,13 @@
 // The game scene: loading it (terrain and blueprint) and running its frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
+#include "creatures/animal.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "game_fixture.hpp"
@@ -87,10 +92,7 @@ void BM_FrameWithBuiltHouseAndItems(benchmark::State& state) {
     for (auto _ : state) g.engine.frame();
     state.counters["items"] = n;
     state.counters["bodies"] = static_cast<double>(s.physics().bodyCount());
-    int awake = 0;
-    for (b2Body* b = s.physics().world().GetBodyList(); b; b = b->GetNext())
-        if (b->IsAwake() && b->GetType() == b2_dynamicBody) ++awake;
-    state.counters["awake"] = awake;
+    state.counters["awake"] = g.awakeDynamicBodies();
 }
 BENCHMARK(BM_FrameWithBuiltHouseAndItems)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
@@ -130,7 +132,8 @@ void BM_GameIdleFrame(benchmark::State& state) {
 BENCHMARK(BM_GameIdleFrame)->Iterations(kIdleFrames)->Unit(benchmark::kMicrosecond);
 
 // Box2D alone on a copy of that frame's world (its bodies and fixtures as they stand after the
-// countdown), one 0.02 s step: the floor under the idle frame.
+// countdown), left to settle until nothing is awake, one 0.02 s step: the settled world, which the
+// game never has (its walking animals stay awake), kept as the floor of Box2D's own cost.
 void BM_GameWorldBareStep(benchmark::State& state) {
     b2World world({0, 0});
     {
@@ -139,20 +142,142 @@ void BM_GameWorldBareStep(benchmark::State& state) {
         bench::copyWorld(g.scene().physics().world(), world);
     }
     // The copy starts without contacts: let it find them and settle, as the game's world had.
-    for (int i = 0; i < 150; ++i)
-        world.Step(engine::Physics::kStep, engine::Physics::kVelocityIterations,
-                   engine::Physics::kPositionIterations);
-    for (auto _ : state)
-        world.Step(engine::Physics::kStep, engine::Physics::kVelocityIterations,
-                   engine::Physics::kPositionIterations);
+    for (int i = 0; i < 150; ++i) bench::step(world);
+    for (auto _ : state) bench::step(world);
     state.counters["bodies"] = world.GetBodyCount();
     state.counters["contacts"] = world.GetContactCount();
-    int awake = 0;
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        if (b->IsAwake() && b->GetType() == b2_dynamicBody) ++awake;
-    state.counters["awake"] = awake;
+    state.counters["awake"] = bench::awakeDynamicBodies(world);
 }
 BENCHMARK(BM_GameWorldBareStep)->Unit(benchmark::kMicrosecond);
+
+// Counts the physics steps of the frame it lives in: fixed updates run once before each step.
+class StepCounter : public engine::Behaviour<StepCounter> {
+  public:
+    static constexpr std::string_view kTypeName = "StepCounter";
+    int steps = 0;
+    void fixedUpdate() override { ++steps; }
+};
+
+// What the game does to the bodies of the idle challenge, frame by frame, recorded from a run of
+// it: how many physics steps each frame took, and how each farm animal's update drives its body
+// (standing, or walking left or right at its walk speed). Nothing else of the game's logic moves
+// a body while nobody plays, but the player's update, which holds the character still.
+struct IdleWorldRecord {
+    static constexpr int kWarmFrames = 30;  // replayed before the timing: contacts found, settled
+    b2World world{{0, 0}};
+    std::vector<b2Body*> animals;  // the copies of the animals' bodies
+    b2Body* player = nullptr;
+    std::vector<std::uint8_t> steps;  // per frame
+    // Per frame, one entry an animal: 0 standing, -1 or 1 its walking direction, as the frame's
+    // update saw it (so as the frame before it left it).
+    std::vector<std::int8_t> drive;
+    int walking = 0;              // animal-frames spent walking, over the frames timed
+    std::vector<b2Vec2> endedAt;  // where the game's animals stood after the last frame
+    int awakeAtEnd = 0;           // the game's dynamic bodies awake after the last frame
+
+    template <typename Animal>
+    static bool driving(engine::GameObject& o, std::int8_t& d) {
+        auto* a = o.getComponent<Animal>();
+        if (!a) return false;
+        d = static_cast<std::int8_t>(a->go && a->rb ? a->dir : 0);
+        return true;
+    }
+    static bool driving(engine::GameObject& o, std::int8_t& d) {
+        return driving<game::pig>(o, d) || driving<game::sheep>(o, d) ||
+               driving<game::chicken>(o, d);
+    }
+
+    // The copy is taken kWarmFrames before the end of the countdown, so that the frames timed are
+    // the idle frame's: those after it.
+    explicit IdleWorldRecord(int frames) {
+        Game g;
+        g.engine.loadScene("Staza1");
+        g.frames(bench::kPastCountdownFrames - kWarmFrames);
+        const bench::WorldCopy copy = bench::copyWorld(g.scene().physics().world(), world);
+        std::vector<engine::GameObject*> live;
+        for (engine::GameObject* o : g.scene().worldObjects()) {
+            std::int8_t d = 0;
+            if (o->live() && driving(*o, d))
+                if (b2Body* b = copy.of(*o)) {
+                    live.push_back(o);
+                    animals.push_back(b);
+                }
+        }
+        player = copy.of(*g.controller().player);
+        auto& counter = g.controller().player->addComponent<StepCounter>();
+        auto record = [&] {
+            for (engine::GameObject* o : live) {
+                std::int8_t d = 0;
+                if (o->live()) driving(*o, d);
+                drive.push_back(d);
+            }
+        };
+        record();
+        for (int f = 0; f < kWarmFrames + frames; ++f) {
+            counter.steps = 0;
+            g.engine.frame();
+            steps.push_back(static_cast<std::uint8_t>(counter.steps));
+            record();
+            if (f >= kWarmFrames)
+                for (std::size_t i = 0; i < live.size(); ++i)
+                    walking += drive[drive.size() - 1 - i] != 0;
+        }
+        for (engine::GameObject* o : live) {
+            auto* rb = o->live() ? o->getComponent<engine::RigidBody>() : nullptr;
+            endedAt.push_back(rb && rb->body() ? rb->body()->GetPosition() : b2Vec2_zero);
+        }
+        awakeAtEnd = g.awakeDynamicBodies();
+    }
+
+    // How far the copy's animals ended from the game's, after every frame was replayed: the
+    // replay is faithful while this stays a fraction of a cell.
+    float drift() const {
+        float most = 0;
+        for (std::size_t i = 0; i < animals.size(); ++i)
+            most = std::max(most, (animals[i]->GetPosition() - endedAt[i]).Length());
+        return most;
+    }
+
+    // Frame f again, on the copy: its steps, then its updates' writes to the bodies.
+    void replay(std::size_t f) {
+        for (int s = 0; s < steps[f]; ++s) bench::step(world);
+        const std::int8_t* d = &drive[f * animals.size()];
+        for (std::size_t i = 0; i < animals.size(); ++i)
+            if (d[i] != 0)
+                animals[i]->SetLinearVelocity({static_cast<float>(d[i]) * game::pig::kWalkSpeed,
+                                               animals[i]->GetLinearVelocity().y});
+        if (player && player->GetLinearVelocity() != b2Vec2_zero) player->SetLinearVelocity({0, 0});
+    }
+};
+
+// Box2D alone on a copy of the idle challenge's world as the game has it: the same bodies awake,
+// the farm animals walking and standing as they did in a recorded run of the same challenge
+// (same seed), the character held still. One iteration is one game frame's physics (five frames
+// in six hold a step at 60 fps), so it is the floor under BM_GameIdleFrame, frame for frame.
+void BM_WalkingWorldBareStep(benchmark::State& state) {
+    IdleWorldRecord r(static_cast<int>(state.max_iterations));
+    for (std::size_t f = 0; f < IdleWorldRecord::kWarmFrames; ++f) r.replay(f);
+    std::size_t f = IdleWorldRecord::kWarmFrames;
+    int touching = 0;
+    for (auto _ : state) r.replay(f++);
+    for (b2Body* b : r.animals)
+        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
+            touching += e->contact->IsTouching();
+    const auto frames = static_cast<double>(f - IdleWorldRecord::kWarmFrames);
+    int steps = 0;
+    for (std::size_t i = IdleWorldRecord::kWarmFrames; i < f; ++i) steps += r.steps[i];
+    state.counters["steps_per_frame"] = steps / frames;
+    state.counters["bodies"] = r.world.GetBodyCount();
+    state.counters["animals"] = static_cast<double>(r.animals.size());
+    state.counters["walking"] = r.walking / frames;  // animals walking, on average
+    state.counters["awake"] = bench::awakeDynamicBodies(r.world);
+    state.counters["animal_contacts"] = touching;  // touching, at the end
+    if (f == r.steps.size()) {
+        state.counters["drift_m"] = r.drift();
+        state.counters["game_awake"] = r.awakeAtEnd;
+    }
+}
+BENCHMARK(BM_WalkingWorldBareStep)->Iterations(kIdleFrames)->Unit(benchmark::kMicrosecond);
 
 // The running challenge with n dropped items resting on the terrain.
 void BM_GameFrameWithRestingItems(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -121,22 +122,54 @@ struct Game {
         return n;
     }
 
-    int awakeDynamicBodies() {
-        int awake = 0;
-        for (b2Body* b = scene().physics().world().GetBodyList(); b; b = b->GetNext())
-            if (b->IsAwake() && b->GetType() == b2_dynamicBody) ++awake;
-        return awake;
+    int awakeDynamicBodies();
+};
+
+// One fixed step of a bare Box2D world, as the engine steps the game's.
+inline void step(b2World& world) {
+    world.Step(engine::Physics::kStep, engine::Physics::kVelocityIterations,
+               engine::Physics::kPositionIterations);
+}
+
+inline int awakeDynamicBodies(b2World& world) {
+    int awake = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->IsAwake() && b->GetType() == b2_dynamicBody) ++awake;
+    return awake;
+}
+
+inline int touchingContacts(b2World& world) {
+    int touching = 0;
+    for (b2Contact* k = world.GetContactList(); k; k = k->GetNext()) touching += k->IsTouching();
+    return touching;
+}
+
+// Which body of a copied world is the copy of which body of the original.
+struct WorldCopy {
+    std::vector<const b2Body*> originals;
+    std::vector<b2Body*> copies;  // copies[i] is the copy of originals[i]
+
+    b2Body* of(const b2Body* original) const {
+        for (std::size_t i = 0; original && i < originals.size(); ++i)
+            if (originals[i] == original) return copies[i];
+        return nullptr;
+    }
+    // The copy of an object's rigid body, or null when it has none.
+    b2Body* of(const engine::GameObject& o) const {
+        auto* rb = o.getComponent<engine::RigidBody>();
+        return rb ? of(rb->body()) : nullptr;
     }
 };
 
 // A fresh Box2D world holding copies of every body and fixture of another, in the same order
 // (Box2D lists them newest first), with its settings but none of its listeners.
-inline void copyWorld(b2World& from, b2World& to) {
+inline WorldCopy copyWorld(b2World& from, b2World& to) {
     to.SetGravity(from.GetGravity());
     to.SetAllowSleeping(from.GetAllowSleeping());
     to.SetWarmStarting(from.GetWarmStarting());
     to.SetContinuousPhysics(from.GetContinuousPhysics());
     to.SetSubStepping(from.GetSubStepping());
+    WorldCopy made;
     std::vector<b2Body*> bodies;
     for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
     std::reverse(bodies.begin(), bodies.end());
@@ -176,7 +209,14 @@ inline void copyWorld(b2World& from, b2World& to) {
             b->GetMassData(&mass);
             copy->SetMassData(&mass);
         }
+        made.originals.push_back(b);
+        made.copies.push_back(copy);
     }
+    return made;
+}
+
+inline int Game::awakeDynamicBodies() {
+    return bench::awakeDynamicBodies(scene().physics().world());
 }
 
 }  // namespace bench
