@@ -1,5 +1,6 @@
-// Starting the game headless, the way the app does it: atlas, sounds, settings, backend, engine,
-// ad SDK, scenes, the menu loaded, and its first frame.
+// Starting the game headless, the way the app does it: atlas (read from the copy an earlier start
+// kept), sounds, settings, backend, engine, ad SDK, scenes, the menu loaded, and its first frame.
+// BM_AtlasDrawn and BM_AtlasFromCache show the atlas's two ways on their own.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -28,8 +29,8 @@ struct App {
     game::GameAssets assets;
     app::ScriptRunner runner;
 
-    explicit App(const std::filesystem::path& dataDir)
-        : atlas(art::buildAtlas()),
+    App(const std::filesystem::path& dataDir, const std::filesystem::path& cacheDir)
+        : atlas(art::cachedAtlas(cacheDir)),
           settings(dataDir),
           sounds(art::buildSounds()),
           backend(atlas, 60),
@@ -47,12 +48,18 @@ struct App {
     }
 };
 
-void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
+std::filesystem::path scratchFolder() {
     std::random_device rd;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("blockhouse-bench-" + std::to_string(rd()) + std::to_string(rd()));
+    return std::filesystem::temp_directory_path() /
+           ("blockhouse-bench-" + std::to_string(rd()) + std::to_string(rd()));
+}
+
+void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
+    const auto dir = scratchFolder();
+    const auto cache = dir / "cache";
+    art::cachedAtlas(cache);  // an earlier start kept the atlas
     for (auto _ : state) {
-        auto app = std::make_unique<App>(dir);
+        auto app = std::make_unique<App>(dir, cache);
         app->runner.beforeFrame(0);
         app->engine.frame();
         benchmark::DoNotOptimize(app->engine.scene().liveObjectCount());
@@ -64,5 +71,21 @@ void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The first start's atlas: every sprite drawn and packed.
+void BM_AtlasDrawn(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(art::buildAtlas().width);
+}
+BENCHMARK(BM_AtlasDrawn)->Unit(benchmark::kMillisecond);
+
+// A later start's atlas: the kept copy mapped, checked and read back.
+void BM_AtlasFromCache(benchmark::State& state) {
+    const auto dir = scratchFolder();
+    art::cachedAtlas(dir);
+    for (auto _ : state) benchmark::DoNotOptimize(art::cachedAtlas(dir).width);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_AtlasFromCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
