@@ -187,6 +187,7 @@ Vec2 GameObject::lossyScale() const {
 
 void GameObject::markTransformChanged() {
     if (template_ || destroyed_) return;
+    if ((traits_ & kHearsMoves) && live()) tellMoved();
     if (!transformDirty_) {
         transformDirty_ = true;
         scene_->physics().markDirty(*this);
@@ -202,6 +203,11 @@ void GameObject::setWorldPositionFromPhysics(float x, float y, float rotationDeg
     transformDirty_ = dirty;
     // Children with colliders on other bodies are rare; they follow on the next sync.
     for (auto* c : children_) c->markTransformChanged();
+}
+
+void GameObject::tellMoved() {
+    for (auto& c : components_)
+        if (c->hearsMoves() && c->switchedOn_ && !c->removed_) c->onMoved();
 }
 
 Component* GameObject::componentByName(std::string_view typeName) const {
@@ -246,6 +252,7 @@ void GameObject::refreshTraits() {
         if (c->hasContacts()) traits_ |= kContacts;
         if (c->hearsTriggers()) traits_ |= kHearsTriggers;
         if (c->hearsSolids()) traits_ |= kHearsSolids;
+        if (c->hearsMoves()) traits_ |= kHearsMoves;
         const void* k = c->typeKey();
         if (k == componentKey<Animator>()) traits_ |= kAnimates;
         if (k == componentKey<Joystick>()) traits_ |= kSteers;

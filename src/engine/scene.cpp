@@ -32,6 +32,7 @@ Scene::~Scene() {
     retired_.clear();
     for (auto& o : owned_) o->components_.clear();
     owned_.clear();
+    locals_.clear();
 }
 
 GameObject& Scene::newObject(std::string name, bool inWorld) {
@@ -135,11 +136,13 @@ void Scene::awakeAndQueue(GameObject& o) {
     for (Component* c : own) {
         if (!o.live()) break;
         if (c->removed_) continue;
+        const bool wasOn = c->switchedOn_;  // the built scene's are switched on before its awakes
         c->switchedOn_ = true;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->awake();
         }
+        if (!wasOn && !c->removed_ && c->switchedOn_ && o.live()) c->onEnable();
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
             startQueue_.push_back(c);
@@ -178,6 +181,7 @@ void Scene::onComponentAdded(GameObject& obj, Component& c) {
     c.switchedOn_ = true;
     c.awoken_ = true;
     c.awake();
+    if (!c.removed_ && c.switchedOn_ && obj.live()) c.onEnable();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
@@ -283,6 +287,19 @@ void Scene::runAwakeForAll() {
     for (auto& list : traitLists_) list.clear();
     for (GameObject* o : live) listTraits(*o, true);
     physics_->addObjects(live);
+    // Everything built is switched on before the first awake, so that what components record of
+    // their objects there (the game's blocks by cell) is whole when the awakes read it.
+    std::vector<Component*> own;
+    for (auto* o : live) {
+        own.clear();
+        for (auto& c : o->components_) own.push_back(c.get());
+        for (Component* c : own) {
+            if (!o->live()) break;
+            if (!c->hasEnable() || c->removed_ || c->switchedOn_) continue;
+            c->switchedOn_ = true;
+            c->onEnable();
+        }
+    }
     for (auto* o : live) awakeAndQueue(*o);
 }
 
