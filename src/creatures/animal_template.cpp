@@ -1,3 +1,4 @@
+#include "base/cell_index.hpp"
 #include "creatures/animal_template.hpp"
 
 #include <cstddef>
@@ -134,6 +135,7 @@ void clearBlockParts(GameObject& t) {
     for (auto* sr : t.getComponents<engine::SpriteRenderer>()) t.removeComponent(sr);
     for (auto* col : t.getComponents<engine::Collider>()) t.removeComponent(col);
     for (auto* rb : t.getComponents<engine::RigidBody>()) t.removeComponent(rb);
+    if (auto* cb = t.getComponent<CellBlock>()) t.removeComponent(cb);  // an animal is no block
 }
 
 template <typename Kind>
