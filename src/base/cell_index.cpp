@@ -101,7 +101,8 @@ void CellBlock::enter() {
     for (const auto* box : o.getComponents<engine::BoxCollider>()) {
         if (!box->enabled()) continue;
         const float cx = p.x + box->offset().x * s.x, cy = p.y + box->offset().y * s.y;
-        const float hx = std::abs(box->size.x * s.x) * 0.5f, hy = std::abs(box->size.y * s.y) * 0.5f;
+        const float hx = std::abs(box->size.x * s.x) * 0.5f,
+                    hy = std::abs(box->size.y * s.y) * 0.5f;
         const int c0 = cellIndex(cx - hx), c1 = cellIndex(cx + hx);
         const int r0 = cellIndex(cy - hy), r1 = cellIndex(cy + hy);
         for (int c = c0; c <= c1; ++c)

@@ -1,4 +1,3 @@
-#include "base/cell_index.hpp"
 #include "creatures/animal_template.hpp"
 
 #include <cstddef>
@@ -6,6 +5,7 @@
 #include <string>
 
 #include "base/catalogue.hpp"
+#include "base/cell_index.hpp"
 #include "base/layers.hpp"
 #include "creatures/animal.hpp"
 #include "creatures/animal_look.hpp"

@@ -82,7 +82,7 @@ class BlueprintMarks : public engine::GameBehaviour<BlueprintMarks>, public Cell
     engine::ObjectRef root_;
     std::vector<Cell> cells_;
     std::unordered_multimap<std::uint64_t, std::size_t> byCell_;  // (column, row) to cells_
-    std::vector<std::size_t> due_;                          // cells to look at again
+    std::vector<std::size_t> due_;                                // cells to look at again
     bool built_ = false;
 };
 

@@ -85,8 +85,7 @@ void SpawnerBlock::buildTerrain(display& d) {
             }
         }
         float tuftY = static_cast<float>(visinaKreiranja + 1) * kCell;
-        if (terrainRandom_.range(0, kTuftOdds) == 0 &&
-            !blockStandsAt(scene(), {x, tuftY}))
+        if (terrainRandom_.range(0, kTuftOdds) == 0 && !blockStandsAt(scene(), {x, tuftY}))
             placeBlock(d, kind::trava, x, tuftY);
     }
 }

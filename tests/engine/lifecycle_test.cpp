@@ -695,7 +695,7 @@ TEST(Moved, HeardWhenTheObjectsOwnPlaceOrScaleChangesWhileLive) {
     o->setLocalScale({-1, 1});
     GameObject& parent = h.scene().create("P");
     parent.setPosition(Vec3{10, 0, 0});
-    o->setParent(&parent);  // keeps its place in the world: its local place changes
+    o->setParent(&parent);               // keeps its place in the world: its local place changes
     parent.setPosition(Vec3{20, 0, 0});  // only the parent moved: the child is not told
     o->setActive(false);
     o->setPosition(Vec3{5, 0, 0});  // not live: not told

@@ -1,6 +1,8 @@
 // The game's record of its blocks by cell, against what the physics finds in each cell; and what
 // reads it (the blueprint's marks, the house count, the ground shadow) following every change on
 // the next frame.
+#include "base/cell_index.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,17 +11,16 @@
 #include <sstream>
 #include <string>
 
-#include "base/cell_index.hpp"
 #include "control/build_aids_world.hpp"
 #include "creatures/tnt.hpp"
 #include "player/ground_shadow.hpp"
 #include "world/block_behaviour_setup.hpp"
 #include "world/blueprint_marks.hpp"
 
+using game::CellFill;
 using touch_support::at;
 using touch_support::cloneOf;
 using touch_support::TouchWorld;
-using game::CellFill;
 namespace kind = game::kind;
 
 namespace {
@@ -75,9 +76,7 @@ int topRow(TouchWorld& w, int column) {
 TEST(BlocksByCell, AgreesWithThePhysicsThroughABusyGame) {
     TouchWorld w(7);
     engine::Scene& s = w.h.scene();
-    auto agree = [&](const char* after) {
-        EXPECT_EQ(disagreements(s), "") << "after " << after;
-    };
+    auto agree = [&](const char* after) { EXPECT_EQ(disagreements(s), "") << "after " << after; };
     agree("the world was built");
     ASSERT_GT(game::CellIndex::of(s).blockCount(), 1000u);
 
