@@ -231,7 +231,7 @@ void GameObject::removeComponent(Component* c) {
     // It may be waiting for its start, or be in a list the frame loop is walking: it is skipped
     // from now on and freed at the end of the frame.
     c->removed_ = true;
-    std::erase(scene_->startQueue_, c);
+    if (c->startQueued_) std::erase(scene_->startQueue_, c);  // the queue is long at a load
     scene_->retired_.push_back(std::move(*it));
     components_.erase(it);
     refreshTraits();

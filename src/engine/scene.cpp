@@ -81,12 +81,14 @@ GameObject& Scene::copyTree(const GameObject& original, RefMap& map, bool inWorl
     copy.local_ = original.local_;
     copy.scale_ = original.scale_;
     copy.rotation_ = original.rotation_;
+    copy.components_.reserve(original.components_.size());
     for (auto& c : original.components_) {
         auto clone = c->cloneComponent();
         clone->owner_ = &copy;
         copy.components_.push_back(std::move(clone));
     }
     copy.refreshTraits();
+    copy.children_.reserve(original.children_.size());
     for (auto* child : original.children_) {
         GameObject& cc = copyTree(*child, map, inWorld);
         cc.parent_ = &copy;

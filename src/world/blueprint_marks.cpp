@@ -260,7 +260,14 @@ void BlueprintMarks::build(display& d) {
                 hues.emplace(k, materialHue(e.atlas(), sr ? sr->sprite : engine::kNoSprite)).first;
         }
         std::string name = "blueprintMark" + std::to_string(n++);
-        byCell_.emplace(cellKey(cellIndex(c.centre.x), cellIndex(c.centre.y)), cells_.size());
+        const int column = cellIndex(c.centre.x), row = cellIndex(c.centre.y);
+        byCell_.emplace(cellKey(column, row), cells_.size());
+        if (cells_.empty()) {
+            lowColumn_ = highColumn_ = column;
+            lowRow_ = highRow_ = row;
+        }
+        lowColumn_ = std::min(lowColumn_, column), highColumn_ = std::max(highColumn_, column);
+        lowRow_ = std::min(lowRow_, row), highRow_ = std::max(highRow_, row);
         c.outline.make(s, &root, name, kOutlineOrder, kOutlineLine);
         c.outline.place(c.centre);
         Color outline = hue->second;
@@ -329,6 +336,8 @@ void BlueprintMarks::markDue(std::size_t i) {
 }
 
 void BlueprintMarks::cellChanged(int column, int row) {
+    // Most changes are far from the blueprint (the terrain being built): no look-up for them.
+    if (column < lowColumn_ || column > highColumn_ || row < lowRow_ || row > highRow_) return;
     auto [from, to] = byCell_.equal_range(cellKey(column, row));
     for (auto it = from; it != to; ++it) markDue(it->second);
 }

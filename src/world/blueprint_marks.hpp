@@ -81,8 +81,9 @@ class BlueprintMarks : public engine::GameBehaviour<BlueprintMarks>, public Cell
 
     engine::ObjectRef root_;
     std::vector<Cell> cells_;
-    std::unordered_multimap<std::uint64_t, std::size_t> byCell_;  // (column, row) to cells_
-    std::vector<std::size_t> due_;                                // cells to look at again
+    std::unordered_multimap<std::uint64_t, std::size_t> byCell_;       // (column, row) to cells_
+    std::vector<std::size_t> due_;                                     // cells to look at again
+    int lowColumn_ = 0, highColumn_ = -1, lowRow_ = 0, highRow_ = -1;  // around every cell
     bool built_ = false;
 };
 
