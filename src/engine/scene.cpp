@@ -333,6 +333,13 @@ void Scene::tick(const std::vector<Component*>& (GameObject::*steppers)() const,
         // A step may add or remove components of its object: walk the list as it was.
         const std::vector<Component*>& own = (o->*steppers)();
         if (own.empty()) continue;
+        if (own.size() == 1) {
+            // Most objects have one step: a removed component is retired, not freed, so the
+            // pointer holds however the list changes meanwhile.
+            Component* c = own.front();
+            if (c->started_ && !c->removed_) (c->*step)();
+            continue;
+        }
         batch.assign(own.begin(), own.end());
         for (Component* c : batch) {
             if (c->started_ && !c->removed_) (c->*step)();
