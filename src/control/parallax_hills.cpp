@@ -17,6 +17,11 @@ void parallaxHills::update() {
     display* d = display::of(scene());
     // The sky's own night shade (see cameraFollow), so the hills dim with it.
     const float v = d ? d->weatherTime / cameraFollow::kSkyDivisor + 1.0f : 1.0f;
+    // Where neither the camera nor the shade changed, every strip already stands where it goes.
+    if (placed_ && c.x == placedAt_.x && c.y == placedAt_.y && v == placedShade_) return;
+    placed_ = true;
+    placedAt_ = {c.x, c.y};
+    placedShade_ = v;
     for (const Layer& layer : layers) {
         if (layer.tiles.empty() || layer.width <= 0) continue;
         const float origin = c.x * layer.follow;

@@ -14,10 +14,10 @@ class parallaxHills : public engine::GameBehaviour<parallaxHills> {
     static constexpr std::string_view kTypeName = "parallaxHills";
     struct Layer {
         std::vector<engine::ObjectRef> tiles;  // side by side, each one strip wide
-        float width = 0;    // world width of one strip
-        float follow = 0;   // how much of the camera's motion the layer shares (1: none seen)
-        float rise = 0;     // how much of the camera's height it shares
-        float lift = 0;     // its foot above the horizon
+        float width = 0;                       // world width of one strip
+        float follow = 0;  // how much of the camera's motion the layer shares (1: none seen)
+        float rise = 0;    // how much of the camera's height it shares
+        float lift = 0;    // its foot above the horizon
     };
     std::vector<Layer> layers;
     float horizon = 0;  // world height of the ground's surface
@@ -27,6 +27,12 @@ class parallaxHills : public engine::GameBehaviour<parallaxHills> {
 
     void update() override;
     void fields(engine::Fields& f) const override;
+
+  private:
+    // The camera's place and the shade the strips were last put for.
+    bool placed_ = false;
+    engine::Vec2 placedAt_{};
+    float placedShade_ = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/catalogue.hpp"
+#include "base/cell_index.hpp"
 #include "base/grid.hpp"
 #include "base/numbers.hpp"
 #include "base/world_block.hpp"
@@ -244,6 +245,7 @@ void placeOrdinary(TouchContext& c, const GameObject& t, Vec2 cell) {
     });
     c.d.playSound(sound::placed);
     for (auto* col : copy.getComponents<engine::Collider>()) col->setTrigger(true);
+    if (auto* cb = copy.getComponent<CellBlock>()) cb->refresh();
 }
 
 // The block template a touch of an empty cell would place from the selected slot, or null.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/catalogue.hpp"
+#include "base/cell_index.hpp"
 #include "base/layers.hpp"
 #include "creatures/animal.hpp"
 #include "creatures/animal_look.hpp"
@@ -134,6 +135,7 @@ void clearBlockParts(GameObject& t) {
     for (auto* sr : t.getComponents<engine::SpriteRenderer>()) t.removeComponent(sr);
     for (auto* col : t.getComponents<engine::Collider>()) t.removeComponent(col);
     for (auto* rb : t.getComponents<engine::RigidBody>()) t.removeComponent(rb);
+    if (auto* cb = t.getComponent<CellBlock>()) t.removeComponent(cb);  // an animal is no block
 }
 
 template <typename Kind>

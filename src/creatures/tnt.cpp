@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cell_index.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
@@ -83,6 +84,7 @@ void Tnt::blast() {
     }
     if (auto* sr = self.getComponent<engine::SpriteRenderer>()) sr->enabled = false;
     if (collider) collider->setEnabled(false);
+    if (auto* cb = self.getComponent<CellBlock>()) cb->refresh();
     s.destroy(self, kSpentLife);
 }
 

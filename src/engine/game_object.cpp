@@ -187,6 +187,7 @@ Vec2 GameObject::lossyScale() const {
 
 void GameObject::markTransformChanged() {
     if (template_ || destroyed_) return;
+    if ((traits_ & kHearsMoves) && live()) tellMoved();
     if (!transformDirty_) {
         transformDirty_ = true;
         scene_->physics().markDirty(*this);
@@ -202,6 +203,11 @@ void GameObject::setWorldPositionFromPhysics(float x, float y, float rotationDeg
     transformDirty_ = dirty;
     // Children with colliders on other bodies are rare; they follow on the next sync.
     for (auto* c : children_) c->markTransformChanged();
+}
+
+void GameObject::tellMoved() {
+    for (auto& c : components_)
+        if (c->hearsMoves() && c->switchedOn_ && !c->removed_) c->onMoved();
 }
 
 Component* GameObject::componentByName(std::string_view typeName) const {
@@ -225,7 +231,7 @@ void GameObject::removeComponent(Component* c) {
     // It may be waiting for its start, or be in a list the frame loop is walking: it is skipped
     // from now on and freed at the end of the frame.
     c->removed_ = true;
-    std::erase(scene_->startQueue_, c);
+    if (c->startQueued_) std::erase(scene_->startQueue_, c);  // the queue is long at a load
     scene_->retired_.push_back(std::move(*it));
     components_.erase(it);
     refreshTraits();
@@ -246,6 +252,7 @@ void GameObject::refreshTraits() {
         if (c->hasContacts()) traits_ |= kContacts;
         if (c->hearsTriggers()) traits_ |= kHearsTriggers;
         if (c->hearsSolids()) traits_ |= kHearsSolids;
+        if (c->hearsMoves()) traits_ |= kHearsMoves;
         const void* k = c->typeKey();
         if (k == componentKey<Animator>()) traits_ |= kAnimates;
         if (k == componentKey<Joystick>()) traits_ |= kSteers;

@@ -45,6 +45,8 @@ class Component {
           hasContacts_(o.hasContacts_),
           hearsTriggers_(o.hearsTriggers_),
           hearsSolids_(o.hearsSolids_),
+          hearsMoves_(o.hearsMoves_),
+          hasEnable_(o.hasEnable_),
           typeKey_(o.typeKey_),
           role_(o.role_) {}
     Component& operator=(const Component&) = delete;
@@ -72,8 +74,17 @@ class Component {
     // The other side may already be removed, as for onTriggerExit.
     virtual void onCollisionExit(GameObject& /*other*/) {}
     virtual void onAnimationEvent(const std::string& /*name*/, const std::string& /*arg*/) {}
+    // Called when the component is switched on: right after its awake, and each time its object
+    // becomes live again; for the objects a scene is built with, before any of their awakes (what
+    // such a component records of its object is whole when the first awake runs). Each is
+    // followed by one onDisable while the scene runs.
+    virtual void onEnable() {}
     // Called when the object (or a parent) goes inactive or is removed.
     virtual void onDisable() {}
+    // Called while the object is live when its own position or scale is set to a new value
+    // (by code, by a re-parenting that keeps its place, or by its body). Not when only a parent
+    // moves. It must not add or remove components.
+    virtual void onMoved() {}
 
     // Plain fields for the state dump.
     virtual void fields(Fields&) const {}
@@ -96,6 +107,8 @@ class Component {
     // Which kind of contact it hears: overlaps with a trigger, solid contacts, or both.
     bool hearsTriggers() const { return hearsTriggers_; }
     bool hearsSolids() const { return hearsSolids_; }
+    bool hearsMoves() const { return hearsMoves_; }
+    bool hasEnable() const { return hasEnable_; }
     const void* typeKey() const { return typeKey_; }
     // Physics components, told apart without a cast in the hot paths.
     enum class Role : unsigned char { Plain, Body, Collider };
@@ -108,6 +121,8 @@ class Component {
     bool hasContacts_ = false;
     bool hearsTriggers_ = false;
     bool hearsSolids_ = false;
+    bool hearsMoves_ = false;
+    bool hasEnable_ = false;
     const void* typeKey_ = nullptr;
     Role role_ = Role::Plain;
 
@@ -145,6 +160,8 @@ class Behaviour : public Component {
         hearsSolids_ = !std::is_same_v<decltype(&T::onCollisionEnter), Hook> ||
                        !std::is_same_v<decltype(&T::onCollisionExit), Hook>;
         hasContacts_ = hearsTriggers_ || hearsSolids_;
+        hearsMoves_ = !std::is_same_v<decltype(&T::onMoved), void (Component::*)()>;
+        hasEnable_ = !std::is_same_v<decltype(&T::onEnable), void (Component::*)()>;
     }
     Behaviour(const Behaviour&) = default;
     std::string_view typeName() const override { return T::kTypeName; }
@@ -273,6 +290,7 @@ class GameObject {
         kRenders = 1u << 5,        // a SpriteRenderer or a TextMesh
         kHearsTriggers = 1u << 6,  // ... overlaps with a trigger
         kHearsSolids = 1u << 7,    // ... solid contacts
+        kHearsMoves = 1u << 8,     // a component told when the object moves (onMoved)
     };
     bool has(Trait t) const { return (traits_ & t) != 0; }
     void refreshTraits();
@@ -290,6 +308,7 @@ class GameObject {
     friend class Scene;
     friend std::weak_ptr<void> detail::lifeOf(GameObject&);
     void attach(std::unique_ptr<Component> c);
+    void tellMoved();
     // Works the flag out again for this object and everything under it, after its own flag or
     // its parent changed.
     void refreshHierarchyActive();

@@ -32,6 +32,7 @@ Scene::~Scene() {
     retired_.clear();
     for (auto& o : owned_) o->components_.clear();
     owned_.clear();
+    locals_.clear();
 }
 
 GameObject& Scene::newObject(std::string name, bool inWorld) {
@@ -80,12 +81,14 @@ GameObject& Scene::copyTree(const GameObject& original, RefMap& map, bool inWorl
     copy.local_ = original.local_;
     copy.scale_ = original.scale_;
     copy.rotation_ = original.rotation_;
+    copy.components_.reserve(original.components_.size());
     for (auto& c : original.components_) {
         auto clone = c->cloneComponent();
         clone->owner_ = &copy;
         copy.components_.push_back(std::move(clone));
     }
     copy.refreshTraits();
+    copy.children_.reserve(original.children_.size());
     for (auto* child : original.children_) {
         GameObject& cc = copyTree(*child, map, inWorld);
         cc.parent_ = &copy;
@@ -135,11 +138,13 @@ void Scene::awakeAndQueue(GameObject& o) {
     for (Component* c : own) {
         if (!o.live()) break;
         if (c->removed_) continue;
+        const bool wasOn = c->switchedOn_;  // the built scene's are switched on before its awakes
         c->switchedOn_ = true;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->awake();
         }
+        if (!wasOn && !c->removed_ && c->switchedOn_ && o.live()) c->onEnable();
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
             startQueue_.push_back(c);
@@ -178,6 +183,7 @@ void Scene::onComponentAdded(GameObject& obj, Component& c) {
     c.switchedOn_ = true;
     c.awoken_ = true;
     c.awake();
+    if (!c.removed_ && c.switchedOn_ && obj.live()) c.onEnable();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
@@ -283,6 +289,19 @@ void Scene::runAwakeForAll() {
     for (auto& list : traitLists_) list.clear();
     for (GameObject* o : live) listTraits(*o, true);
     physics_->addObjects(live);
+    // Everything built is switched on before the first awake, so that what components record of
+    // their objects there (the game's blocks by cell) is whole when the awakes read it.
+    std::vector<Component*> own;
+    for (auto* o : live) {
+        own.clear();
+        for (auto& c : o->components_) own.push_back(c.get());
+        for (Component* c : own) {
+            if (!o->live()) break;
+            if (!c->hasEnable() || c->removed_ || c->switchedOn_) continue;
+            c->switchedOn_ = true;
+            c->onEnable();
+        }
+    }
     for (auto* o : live) awakeAndQueue(*o);
 }
 
@@ -314,6 +333,13 @@ void Scene::tick(const std::vector<Component*>& (GameObject::*steppers)() const,
         // A step may add or remove components of its object: walk the list as it was.
         const std::vector<Component*>& own = (o->*steppers)();
         if (own.empty()) continue;
+        if (own.size() == 1) {
+            // Most objects have one step: a removed component is retired, not freed, so the
+            // pointer holds however the list changes meanwhile.
+            Component* c = own.front();
+            if (c->started_ && !c->removed_) (c->*step)();
+            continue;
+        }
         batch.assign(own.begin(), own.end());
         for (Component* c : batch) {
             if (c->started_ && !c->removed_) (c->*step)();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/game_object.hpp"
@@ -59,6 +60,19 @@ class Scene {
         return traitLists_[traitSlot(t)];
     }
     std::size_t liveObjectCount() const;
+
+    // Data of the game's own that lives and ends with the scene: one T a scene, made (default
+    // constructed) when first asked for. It outlives every object of the scene.
+    template <typename T>
+    T& local() {
+        const void* key = componentKey<T>();
+        for (auto& l : locals_)
+            if (l.first == key) return *static_cast<T*>(l.second.get());
+        auto made = std::make_shared<T>();
+        T& ref = *made;
+        locals_.emplace_back(key, std::move(made));
+        return ref;
+    }
 
     // Is the referenced object one of this scene's, not removed? (A reference, not a pointer: the
     // overlay frees removed objects, and a reference never reads freed memory.)
@@ -148,6 +162,7 @@ class Scene {
     std::vector<PendingDestroy> delayedDestroy_;
     std::vector<GameObject*> toFree_;
     mutable GameObject* mainCamera_ = nullptr;
+    std::vector<std::pair<const void*, std::shared_ptr<void>>> locals_;
 };
 
 }  // namespace engine

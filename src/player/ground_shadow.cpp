@@ -4,7 +4,6 @@
 
 #include "base/catalogue.hpp"
 #include "base/grid.hpp"
-#include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "engine/scene.hpp"
 #include "hub/display.hpp"
@@ -12,13 +11,18 @@
 
 namespace game {
 
-namespace {
-bool blockAt(engine::Physics& physics, engine::Vec2 at) {
-    for (const auto& hit : physics.overlapPointAll(at))
-        if (hit.object && hit.object->tag == kTagBlock && !hit.collider->isTrigger()) return true;
-    return false;
+void groundShadow::onEnable() {
+    CellIndex::of(scene()).watch(*this);
+    known_ = false;
 }
-}  // namespace
+
+void groundShadow::onDisable() {
+    CellIndex::of(scene()).unwatch(*this);
+}
+
+void groundShadow::cellChanged(int column, int row) {
+    if (known_ && column == column_ && row <= top_ && row >= top_ - kReachCells) known_ = false;
+}
 
 void groundShadow::update() {
     auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
@@ -33,12 +37,25 @@ void groundShadow::update() {
     }
     const engine::Vec3 p = player->position();
     const float feet = p.y - kFootBelowCentre;
-    const float column = engine::roundHalfEven(p.x / kCell) * kCell;
+    const int column = cellIndex(p.x);
     // The cell the feet are in, then down from there.
     const int top = cellIndex(feet);
+    if (!known_ || column != column_ || top != top_) {
+        column_ = column;
+        top_ = top;
+        solidRows_ = 0;
+        const CellIndex& index = CellIndex::of(scene());
+        for (int k = 0; k <= kReachCells; ++k)
+            for (const CellBlock* b : index.at(column, top - k))
+                if (b->gameObject().tag == kTagBlock && b->solid()) {
+                    solidRows_ |= 1u << k;
+                    break;
+                }
+        known_ = true;
+    }
     for (int k = 0; k <= kReachCells; ++k) {
+        if (!(solidRows_ & (1u << k))) continue;
         const int row = top - k;
-        if (!blockAt(scene().physics(), {column, static_cast<float>(row) * kCell})) continue;
         const float ground = static_cast<float>(row) * kCell + kCell * 0.5f;
         if (ground > feet + kCell * 0.5f) continue;  // a block beside the feet, not under them
         height_ = std::max(0.0f, (feet - ground) / kCell);

@@ -1,6 +1,7 @@
 #include "scenes/scene_kit.hpp"
 
 #include "base/catalogue.hpp"
+#include "base/cell_index.hpp"
 #include "base/grid.hpp"
 #include "base/layers.hpp"
 #include "engine/physics.hpp"
@@ -124,6 +125,8 @@ void buildCatalogue(engine::Scene& s, display& d, const GameAssets& a) {
                 Vec2{kCell, kCell}, engine::ColliderDef{.isTrigger = m.shape == Shape::Trigger,
                                                         .categoryBits = layers::kWorld});
         }
+        // Every block keeps the game's record of the cells it stands in.
+        block.addComponent<CellBlock>();
         attachBlockBehaviours(m, block, d, a);
         d.blocks.push_back(&block);
 

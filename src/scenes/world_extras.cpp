@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/catalogue.hpp"
+#include "base/cell_index.hpp"
 #include "base/grid.hpp"
 #include "base/layers.hpp"
 #include "base/world_block.hpp"
@@ -114,6 +115,7 @@ GameObject& extraTemplate(engine::Scene& s, const GameAssets& a, const std::stri
     t.addComponent<engine::BoxCollider>(
         Vec2{kCell, kCell},
         engine::ColliderDef{.isTrigger = !ground, .categoryBits = layers::kWorld});
+    t.addComponent<CellBlock>();
     return t;
 }
 

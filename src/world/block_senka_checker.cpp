@@ -1,5 +1,7 @@
 #include "world/block_senka_checker.hpp"
 
+#include "base/cell_index.hpp"
+#include "base/grid.hpp"
 #include "engine/scene.hpp"
 
 namespace game {
@@ -10,14 +12,12 @@ void BlockSenkaChecker::start() {
 }
 
 bool BlockSenkaChecker::ReturnCol() {
-    engine::Vec3 p = gameObject().position();
-    for (const auto& hit : scene().physics().overlapPointAll({p.x, p.y})) {
-        if (!hit.object || hit.object->destroyed()) continue;
-        if (hit.object->name == nameCheck) {
+    const engine::Vec3 p = gameObject().position();
+    for (const CellBlock* b : CellIndex::of(scene()).at(cellIndex(p.x), cellIndex(p.y)))
+        if (b->gameObject().name == nameCheck) {
             col = true;
             return true;
         }
-    }
     col = false;
     return false;
 }

@@ -7,7 +7,6 @@
 
 #include "base/catalogue.hpp"
 #include "engine/engine.hpp"
-#include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "engine/ui.hpp"
 #include "engine/ui_layout.hpp"
@@ -33,6 +32,11 @@ constexpr float kCornerSize = 0.72f;
 const Color kWrongRed = Color::rgba8(235, 48, 40);
 const Color kTickGreen = Color::rgba8(120, 236, 110);
 constexpr float kOutlineAlpha = 0.9f;
+
+std::uint64_t cellKey(int column, int row) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) |
+           static_cast<std::uint32_t>(row);
+}
 
 // Decoration the generator scatters: it stands in a cell without being a block of it.
 bool decoration(std::string_view name) {
@@ -256,6 +260,14 @@ void BlueprintMarks::build(display& d) {
                 hues.emplace(k, materialHue(e.atlas(), sr ? sr->sprite : engine::kNoSprite)).first;
         }
         std::string name = "blueprintMark" + std::to_string(n++);
+        const int column = cellIndex(c.centre.x), row = cellIndex(c.centre.y);
+        byCell_.emplace(cellKey(column, row), cells_.size());
+        if (cells_.empty()) {
+            lowColumn_ = highColumn_ = column;
+            lowRow_ = highRow_ = row;
+        }
+        lowColumn_ = std::min(lowColumn_, column), highColumn_ = std::max(highColumn_, column);
+        lowRow_ = std::min(lowRow_, row), highRow_ = std::max(highRow_, row);
         c.outline.make(s, &root, name, kOutlineOrder, kOutlineLine);
         c.outline.place(c.centre);
         Color outline = hue->second;
@@ -281,17 +293,19 @@ void BlueprintMarks::build(display& d) {
     }
     // The first look at every cell, so that nothing waits for its turn at the start.
     for (Cell& c : cells_) show(c, look(d, c));
+    due_.clear();
+    for (Cell& c : cells_) c.due = false;
     root.setActive(d.blockSenkaFolder->activeInHierarchy());
 }
 
 CellFill BlueprintMarks::look(display& d, const Cell& c) {
     bool wrong = false;
-    for (const auto& hit : scene().physics().overlapPointAll(c.centre)) {
-        GameObject* o = hit.object;
-        if (!o || o->destroyed()) continue;
-        if (o->name == c.rightName) return CellFill::Right;
+    for (const CellBlock* b :
+         CellIndex::of(scene()).at(cellIndex(c.centre.x), cellIndex(c.centre.y))) {
+        const GameObject& o = b->gameObject();
+        if (o.name == c.rightName) return CellFill::Right;
         // Blocks of the world: the generated ones and those the player placed.
-        if (o->parent() == d.blocksFolder.get() && !decoration(o->name)) wrong = true;
+        if (o.parent() == d.blocksFolder.get() && !decoration(o.name)) wrong = true;
     }
     return wrong ? CellFill::Wrong : CellFill::Empty;
 }
@@ -304,6 +318,30 @@ void BlueprintMarks::show(Cell& c, CellFill fill) {
         w->setActive(fill == CellFill::Wrong);
 }
 
+void BlueprintMarks::onEnable() {
+    CellIndex::of(scene()).watch(*this);
+    // What changed while it was switched off is looked at again.
+    for (std::size_t i = 0; i < cells_.size(); ++i) markDue(i);
+}
+
+void BlueprintMarks::onDisable() {
+    CellIndex::of(scene()).unwatch(*this);
+}
+
+void BlueprintMarks::markDue(std::size_t i) {
+    Cell& c = cells_[i];
+    if (c.due) return;
+    c.due = true;
+    due_.push_back(i);
+}
+
+void BlueprintMarks::cellChanged(int column, int row) {
+    // Most changes are far from the blueprint (the terrain being built): no look-up for them.
+    if (column < lowColumn_ || column > highColumn_ || row < lowRow_ || row > highRow_) return;
+    auto [from, to] = byCell_.equal_range(cellKey(column, row));
+    for (auto it = from; it != to; ++it) markDue(it->second);
+}
+
 void BlueprintMarks::update() {
     display* d = display::of(scene());
     if (!d) return;
@@ -313,14 +351,14 @@ void BlueprintMarks::update() {
     // The marks come and go with the blueprint's blinking.
     bool shown = d->blockSenkaFolder->activeInHierarchy();
     if (root->activeSelf() != shown) root->setActive(shown);
-    if (cells_.empty()) return;
-    std::size_t share = (cells_.size() + kFramesPerPass - 1) / kFramesPerPass;
-    for (std::size_t i = 0; i < share; ++i) {
-        Cell& c = cells_[next_];
+    // Only the cells whose blocks changed are looked at again.
+    for (std::size_t i : due_) {
+        Cell& c = cells_[i];
+        c.due = false;
         CellFill fill = look(*d, c);
         if (fill != c.fill) show(c, fill);
-        next_ = (next_ + 1) % cells_.size();
     }
+    due_.clear();
 }
 
 const CellFill* BlueprintMarks::fillAt(Vec2 centre) const {

@@ -4,9 +4,11 @@
 // legend of the blueprint's kinds shown during the countdown.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "base/cell_index.hpp"
 #include "base/grid.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ref.hpp"
@@ -47,15 +49,16 @@ class CellFrame {
 // What stands in a shadow cell.
 enum class CellFill { Empty, Right, Wrong };
 
-class BlueprintMarks : public engine::GameBehaviour<BlueprintMarks> {
+class BlueprintMarks : public engine::GameBehaviour<BlueprintMarks>, public CellWatcher {
   public:
     static constexpr std::string_view kTypeName = "BlueprintMarks";
-    // Full passes over the blueprint's cells a second, at most: each frame looks at a share of
-    // them, so a change shows within a fraction of a second at a small, even cost.
-    static constexpr int kFramesPerPass = 12;
 
     void start() override;
     void update() override;
+    void onEnable() override;
+    void onDisable() override;
+    // A block in a shadow cell came or went: the cell is looked at again in the next update.
+    void cellChanged(int column, int row) override;
 
     // What the marks last saw in the cell centred at (x, y), if it is a shadow cell.
     const CellFill* fillAt(engine::Vec2 centre) const;
@@ -66,6 +69,7 @@ class BlueprintMarks : public engine::GameBehaviour<BlueprintMarks> {
         engine::Vec2 centre;
         std::string rightName;  // the name of the block that belongs in the cell
         CellFill fill = CellFill::Empty;
+        bool due = false;  // in due_: a block in it changed since it was last looked at
         CellFrame outline;
         engine::ObjectRef tick;
         engine::ObjectRef corner;
@@ -73,10 +77,13 @@ class BlueprintMarks : public engine::GameBehaviour<BlueprintMarks> {
     void build(display& d);
     CellFill look(display& d, const Cell& c);
     void show(Cell& c, CellFill fill);
+    void markDue(std::size_t i);
 
     engine::ObjectRef root_;
     std::vector<Cell> cells_;
-    std::size_t next_ = 0;
+    std::unordered_multimap<std::uint64_t, std::size_t> byCell_;       // (column, row) to cells_
+    std::vector<std::size_t> due_;                                     // cells to look at again
+    int lowColumn_ = 0, highColumn_ = -1, lowRow_ = 0, highRow_ = -1;  // around every cell
     bool built_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/catalogue.hpp"
+#include "base/cell_index.hpp"
 #include "base/grid.hpp"
 #include "base/settings_keys.hpp"
 #include "base/world_block.hpp"
@@ -29,9 +30,9 @@ constexpr const char* kSurfaceName = "grassNotCollect(Clone)";
 
 // The scene's own blocks stand on the surface too: a tuft in the same cell would make a touch
 // there hit whichever of the two comes first.
-bool blockStandsAt(engine::Physics& physics, engine::Vec2 at) {
-    for (const auto& hit : physics.overlapPointAll(at))
-        if (hit.object && hit.object->tag == kTagBlock) return true;
+bool blockStandsAt(engine::Scene& scene, engine::Vec2 at) {
+    for (const CellBlock* b : CellIndex::of(scene).at(cellIndex(at.x), cellIndex(at.y)))
+        if (b->gameObject().tag == kTagBlock) return true;
     return false;
 }
 }  // namespace
@@ -84,8 +85,7 @@ void SpawnerBlock::buildTerrain(display& d) {
             }
         }
         float tuftY = static_cast<float>(visinaKreiranja + 1) * kCell;
-        if (terrainRandom_.range(0, kTuftOdds) == 0 &&
-            !blockStandsAt(scene().physics(), {x, tuftY}))
+        if (terrainRandom_.range(0, kTuftOdds) == 0 && !blockStandsAt(scene(), {x, tuftY}))
             placeBlock(d, kind::trava, x, tuftY);
     }
 }
@@ -134,6 +134,8 @@ void SpawnerBlock::createBlockSenka(const engine::GameObject& g2, engine::Vec2 p
     if (!d) return;
     auto& copy = scene().instantiate(g2, {pos.x, pos.y, 0.0f}, d->blockSenkaFolder);
     for (auto* c : copy.getComponents<engine::Collider>()) copy.removeComponent(c);
+    // A shadow is no block of the world.
+    if (auto* cb = copy.getComponent<CellBlock>()) copy.removeComponent(cb);
     copy.addComponent<BlockSenkaChecker>();
     if (auto* sr = copy.getComponent<engine::SpriteRenderer>()) {
         sr->sortingOrder = kShadowSortOrder;

@@ -233,10 +233,20 @@ nlohmann::json captureCells(const display& d, const SpawnerBlock& spawner) {
         placed.push_back({cell.first, cell.second, k, mirrored ? 1 : 0});
     }
 
-    // What the blocks hold, wherever they stand.
+    // What the blocks hold, wherever they stand. A block has the parts of its kind's template:
+    // kinds whose template holds nothing are passed over without looking (most of the world).
+    std::vector<bool> holds(d.blocks.size(), true);
+    for (std::size_t k = 0; k < d.blocks.size(); ++k)
+        if (const engine::GameObject* t = d.blocks[k])
+            holds[k] = t->getComponent<sign>() || t->getComponent<chest>() ||
+                       t->getComponent<carrot>() || t->getComponent<psenica>() ||
+                       t->getComponent<tree>();
     auto contents = [&](const CellMap& blocks, bool sceneOwn) {
         for (const auto& [cell, b] : blocks) {
             const engine::GameObject* o = b.o;
+            if (b.kind >= 0 && static_cast<std::size_t>(b.kind) < holds.size() &&
+                !holds[static_cast<std::size_t>(b.kind)])
+                continue;
             if (const sign* s = o->getComponent<sign>()) {
                 const std::string line = cleanLine(lineOf(*s));
                 if (!line.empty()) signs.push_back({cell.first, cell.second, line});

@@ -7,6 +7,7 @@
 #include "control/parallax_hills.hpp"
 #include "engine/render.hpp"
 #include "hub/camera_follow.hpp"
+#include "hub/display.hpp"
 #include "support/game_harness.hpp"
 
 TEST(Parallax, TheHillsSpanTheViewAndStandOnTheGround) {
@@ -60,4 +61,42 @@ TEST(Parallax, TheHillsSpanTheViewAndStandOnTheGround) {
         EXPECT_LT(layer.follow, 1.0f);
     }
     EXPECT_GT(hills->layers[0].follow, hills->layers[1].follow) << "far first";
+}
+
+// The hills dim with the sky's night shade, also while the camera stands still, and come back to
+// the same places when the camera comes back.
+TEST(Parallax, AStillCameraStillSeesTheShadeChangeAndAReturnFindsTheSamePlaces) {
+    testing_support::GameHarness h;
+    h.load("Staza1");
+    h.seconds(4.5);
+    engine::GameObject* camObj = h.scene().mainCamera();
+    camObj->getComponent<game::cameraFollow>()->follow = false;
+    auto* hills = camObj->getComponent<game::parallaxHills>();
+    auto* d = camObj->getComponent<game::display>();
+    ASSERT_NE(hills, nullptr);
+    ASSERT_NE(d, nullptr);
+    engine::GameObject* tile = hills->layers.front().tiles.front();
+    ASSERT_NE(tile, nullptr);
+    auto* sr = tile->getComponent<engine::SpriteRenderer>();
+    camObj->setPosition(engine::Vec3{3, 5.4f, -10});
+    h.frames(2);
+    const engine::Vec3 at = tile->position();
+    // Night falls and day comes back with the camera still: the strips' shade follows.
+    float last = sr->color.r;
+    for (float weather : {-0.6f, 0.0f, -0.3f}) {
+        d->weatherTime = weather;
+        h.frames(1);
+        EXPECT_NE(sr->color.r, last) << weather;
+        EXPECT_NEAR(sr->color.r, weather / game::cameraFollow::kSkyDivisor + 1.0f, 0.01f)
+            << weather;
+        EXPECT_EQ(tile->position().x, at.x);
+        last = sr->color.r;
+    }
+    camObj->setPosition(engine::Vec3{20, 9, -10});
+    h.frames(1);
+    EXPECT_NE(tile->position().x, at.x);
+    camObj->setPosition(engine::Vec3{3, 5.4f, -10});
+    h.frames(1);
+    EXPECT_EQ(tile->position().x, at.x);
+    EXPECT_EQ(tile->position().y, at.y);
 }

@@ -613,3 +613,117 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace enginetest
+
+// ---- Switching on, moving, and data that lives with the scene ----
+
+namespace enginetest {
+namespace {
+
+// Logs its switch-ons and moves, and whether its object was live and where it stood.
+class Watcher : public engine::Behaviour<Watcher> {
+  public:
+    static constexpr std::string_view kTypeName = "Watcher";
+    Watcher() = default;
+    Watcher(Log* l, std::string name) : log(l), label(std::move(name)) {}
+    Log* log = nullptr;
+    std::string label;
+    void awake() override { add("awake"); }
+    void onEnable() override { add("enable"); }
+    void onDisable() override { add("disable"); }
+    void onMoved() override {
+        add("moved " + std::to_string(static_cast<int>(gameObject().position().x)) + "," +
+            std::to_string(static_cast<int>(gameObject().lossyScale().x)));
+    }
+    void add(const std::string& what) {
+        if (log) log->push_back(label + "." + what);
+    }
+};
+
+TEST(SwitchOn, EveryBuiltComponentIsSwitchedOnBeforeTheFirstAwakeAndLaterOnesAfterTheirOwn) {
+    EngineHarness h;
+    Log log;
+    GameObject* b = nullptr;
+    h.load([&](Scene& s) {
+        s.create("A").addComponent<Watcher>(&log, "a");
+        b = &s.create("B");
+        b->addComponent<Watcher>(&log, "b");
+    });
+    EXPECT_EQ(log, (Log{"a.enable", "b.enable", "a.awake", "b.awake"}));
+    log.clear();
+    // Off and on again: each switch-on has its switch-off, and an awake only the first time.
+    b->setActive(false);
+    b->setActive(true);
+    GameObject& c = h.scene().create("C");
+    c.addComponent<Watcher>(&log, "c");
+    h.scene().destroy(c);
+    EXPECT_EQ(log, (Log{"b.disable", "b.enable", "c.awake", "c.enable", "c.disable"}));
+}
+
+// Its awake switches the object named B off.
+class SwitchesBOff : public engine::Behaviour<SwitchesBOff> {
+  public:
+    static constexpr std::string_view kTypeName = "SwitchesBOff";
+    void awake() override { scene().find("B")->setActive(false); }
+};
+
+TEST(SwitchOn, AnObjectSwitchedOffByAnEarlierAwakeHearsNoEnableAfterItsOwnAwake) {
+    EngineHarness h;
+    Log log;
+    h.load([&](Scene& s) {
+        GameObject& a = s.create("A");
+        GameObject& b = s.create("B");
+        b.addComponent<Watcher>(&log, "b");
+        a.addComponent<SwitchesBOff>();
+    });
+    // Switched on with the built scene, then off by A's awake: never on again by itself.
+    EXPECT_EQ(log, (Log{"b.enable", "b.disable"}));
+}
+
+TEST(Moved, HeardWhenTheObjectsOwnPlaceOrScaleChangesWhileLive) {
+    EngineHarness h;
+    Log log;
+    GameObject* o = nullptr;
+    h.load([&](Scene& s) {
+        o = &s.create("O");
+        o->addComponent<Watcher>(&log, "o");
+        o->setPosition(Vec3{1, 0, 0});  // while the scene is built: not live yet
+    });
+    log.clear();
+    o->setPosition(Vec3{2, 0, 0});
+    o->setPosition(Vec3{2, 0, 0});  // the same place: no move
+    o->setLocalScale({-1, 1});
+    o->setLocalScale({-1, 1});
+    GameObject& parent = h.scene().create("P");
+    parent.setPosition(Vec3{10, 0, 0});
+    o->setParent(&parent);               // keeps its place in the world: its local place changes
+    parent.setPosition(Vec3{20, 0, 0});  // only the parent moved: the child is not told
+    o->setActive(false);
+    o->setPosition(Vec3{5, 0, 0});  // not live: not told
+    EXPECT_EQ(log, (Log{"o.moved 2,1", "o.moved 2,-1", "o.moved 2,-1", "o.disable"}));
+}
+
+struct Counted {
+    static inline int alive = 0;
+    int value = 0;
+    Counted() { ++alive; }
+    ~Counted() { --alive; }
+};
+
+TEST(SceneLocal, OneOfEachTypeMadeOnFirstUseAndGoneWithTheScene) {
+    {
+        EngineHarness h;
+        h.load([](Scene&) {});
+        EXPECT_EQ(Counted::alive, 0);
+        h.scene().local<Counted>().value = 7;
+        EXPECT_EQ(h.scene().local<Counted>().value, 7);
+        EXPECT_EQ(Counted::alive, 1);
+        h.load([](Scene&) {});  // the next scene has its own
+        h.frames(1);
+        EXPECT_EQ(Counted::alive, 0);
+        EXPECT_EQ(h.scene().local<Counted>().value, 0);
+    }
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+}  // namespace
+}  // namespace enginetest
