@@ -763,6 +763,14 @@ std::size_t Physics::ContactKeyHash::operator()(const ContactKey& k) const noexc
 // two of another make one contact.
 void Physics::collectContacts() {
     ++steps_;
+    // Events of a step not dispatched yet keep their own references: the entries they name may
+    // go below.
+    for (ContactEvent& e : events_)
+        if (e.touch) {
+            e.receiver = e.touch->receiver;
+            e.other = e.touch->other;
+            e.touch = nullptr;
+        }
     std::vector<ContactEvent>& begun = begunScratch_;
     begun.clear();
     for (b2Contact* c : watched_) {
@@ -789,7 +797,8 @@ void Physics::collectContacts() {
         }
         const ContactKey& k = it->first;
         ended.push_back({k.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, k,
-                         std::move(it->second.receiver), std::move(it->second.other), false});
+                         nullptr, std::move(it->second.receiver), std::move(it->second.other),
+                         false});
         it = touching_.erase(it);
     }
     // The map's order is no order: ends go out in the objects' creation order.
@@ -798,7 +807,8 @@ void Physics::collectContacts() {
         if (x.key.other != y.key.other) return x.key.other < y.key.other;
         return x.key.trigger < y.key.trigger;
     });
-    events_.insert(events_.end(), ended.begin(), ended.end());
+    events_.insert(events_.end(), std::make_move_iterator(ended.begin()),
+                   std::make_move_iterator(ended.end()));
     events_.insert(events_.end(), begun.begin(), begun.end());
 }
 
@@ -863,9 +873,9 @@ void Physics::noteTouch(GameObject& receiver, GameObject& other, bool trigger,
     }
     touch.seenAt = steps_;
     if (trigger)
-        begun.push_back({ContactKind::TriggerStay, key, touch.receiver, touch.other, added});
+        begun.push_back({ContactKind::TriggerStay, key, &touch, {}, {}, added});
     else if (added)
-        begun.push_back({ContactKind::CollisionEnter, key, touch.receiver, touch.other, true});
+        begun.push_back({ContactKind::CollisionEnter, key, &touch, {}, {}, true});
 }
 
 void Physics::deliver(ContactKind kind, GameObject& receiver, GameObject& other) {
@@ -900,18 +910,18 @@ void Physics::dispatchContacts() {
     events.clear();
     events.swap(events_);
     for (const auto& e : events) {
-        GameObject* receiver = e.receiver.get();
+        GameObject* receiver = e.receiverRef().get();
         bool ending = e.kind == ContactKind::CollisionExit || e.kind == ContactKind::TriggerExit;
         if (ending) {
             // The other side may be removed already: the call names its shell. One already
             // freed (a scene that frees removed objects) cannot be named, and is not.
-            GameObject* other = e.other.evenIfRemoved();
+            GameObject* other = e.otherRef().evenIfRemoved();
             if (receiver && receiver->live() && other) deliver(e.kind, *receiver, *other);
             continue;
         }
         // Both sides must still be in the world: a handler earlier in this dispatch may have
         // removed either. A contact never begun is never ended either.
-        GameObject* other = e.other.get();
+        GameObject* other = e.otherRef().get();
         if (!receiver || !receiver->live() || !other || !other->live()) {
             if (e.fresh) touching_.erase(e.key);
             continue;

@@ -245,11 +245,16 @@ class Physics {
         std::uint64_t seenAt;  // the step it was last seen at
         ObjectRef receiver, other;
     };
+    // A contact going on names the pair's entry in touching_ (which stays until the dispatch
+    // after the step is over); an ended one carries the references its entry held.
     struct ContactEvent {
         ContactKind kind;
         ContactKey key;
+        const Touch* touch;
         ObjectRef receiver, other;
         bool fresh;  // the first step of this contact
+        const ObjectRef& receiverRef() const { return touch ? touch->receiver : receiver; }
+        const ObjectRef& otherRef() const { return touch ? touch->other : other; }
     };
     void createBody(RigidBody& rb);
     void createFixture(Collider& c);
