@@ -177,6 +177,16 @@ TEST_F(Parking, BackInTheSolverItRestsAndParksAgain) {
     EXPECT_EQ(dynamicBodies(h), 0);
 }
 
+TEST_F(Parking, AListenerAddedWhileParkedHearsWhatItTouches) {
+    auto& probe = box->addComponent<ContactProbe>();
+    EXPECT_FALSE(rb->parked());
+    h.frames(3);
+    EXPECT_EQ(probe.enters, (std::vector<std::string>{"Right"}));
+    h.frames(120);
+    EXPECT_FALSE(rb->parked()) << "a heard contact keeps it in the solver";
+    EXPECT_TRUE(probe.collisionExits.empty());
+}
+
 TEST_F(Parking, RemovedWhileParkedItLeavesNothingBehind) {
     h.scene().destroy(*box);
     h.frames(1);
