@@ -727,9 +727,10 @@ void Physics::step() {
         b2Body* b = rb->body_;
         if (b->GetType() == b2_staticBody) continue;
         if (!b->IsAwake()) {
-            if (rb->parksAtRest) resting.push_back(rb);
+            if (rb->parksAtRest && !rb->parkRefused_) resting.push_back(rb);
             continue;
         }
+        rb->parkRefused_ = false;
         auto p = b->GetPosition();
         rb->gameObject().setWorldPositionFromPhysics(p.x, p.y, b->GetAngle() * kRadToDeg);
         if (b->GetType() == b2_kinematicBody) {
@@ -748,8 +749,15 @@ void Physics::step() {
     }
     collectContacts();
     unparkQueued();
-    for (RigidBody* rb : resting)
-        if (rb->body_ && mayPark(*rb)) park(*rb);
+    // A sleeping body refused is asked again once it has woken: until then nothing about it
+    // changes.
+    for (RigidBody* rb : resting) {
+        if (!rb->body_) continue;
+        if (mayPark(*rb))
+            park(*rb);
+        else if (!rb->body_->IsAwake())
+            rb->parkRefused_ = true;
+    }
 }
 
 std::size_t Physics::ContactKeyHash::operator()(const ContactKey& k) const noexcept {

@@ -61,6 +61,7 @@ class RigidBody : public Behaviour<RigidBody> {
     // colliders waiting on the shared static bodies (in the order they were made).
     bool parked_ = false;
     bool wakeQueued_ = false;
+    bool parkRefused_ = false;  // asleep, and may not park
     float stillFor_ = 0.0f;
     b2Vec2 parkedAt_{0.0f, 0.0f};
     float parkedAngle_ = 0.0f;
