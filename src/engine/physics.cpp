@@ -35,10 +35,15 @@ RigidBody::RigidBody(const RigidBody& o)
       angularDrag(o.angularDrag),
       fixedRotation(o.fixedRotation),
       mass(o.mass),
+      parksAtRest(o.parksAtRest),
       pendingVelocity_(o.velocity()) {}
 
 RigidBody::~RigidBody() {
-    if (body_ && physics_) physics_->removeBody(*this);
+    if ((body_ || parked_) && physics_) physics_->removeBody(*this);
+}
+
+void RigidBody::unpark() {
+    if (parked_ && physics_) physics_->unpark(*this);
 }
 
 Vec2 RigidBody::velocity() const {
@@ -49,6 +54,7 @@ Vec2 RigidBody::velocity() const {
 
 void RigidBody::setVelocity(Vec2 v) {
     pendingVelocity_ = v;
+    if (v.x != 0 || v.y != 0) unpark();
     if (body_) {
         body_->SetLinearVelocity({v.x, v.y});
         if (v.x != 0 || v.y != 0) body_->SetAwake(true);
@@ -56,6 +62,7 @@ void RigidBody::setVelocity(Vec2 v) {
 }
 
 void RigidBody::addForce(Vec2 f) {
+    if (f.x != 0 || f.y != 0) unpark();
     force_.x += f.x;
     force_.y += f.y;
 }
@@ -64,11 +71,13 @@ float RigidBody::angularVelocity() const {
     return body_ ? body_->GetAngularVelocity() : 0.0f;
 }
 void RigidBody::setAngularVelocity(float w) {
+    if (w != 0) unpark();
     if (body_) body_->SetAngularVelocity(w);
 }
 
 void RigidBody::setGravityScale(float g) {
     gravityScale = g;
+    unpark();
     if (body_) {
         body_->SetGravityScale(g);
         body_->SetAwake(true);
@@ -77,6 +86,7 @@ void RigidBody::setGravityScale(float g) {
 
 void RigidBody::setBodyType(BodyType t) {
     bodyType = t;
+    unpark();
     if (body_)
         body_->SetType(t == BodyType::Dynamic     ? b2_dynamicBody
                        : t == BodyType::Kinematic ? b2_kinematicBody
@@ -129,6 +139,7 @@ bool Collider::owner_live() const {
 }
 
 GameObject& Collider::attachedObject() const {
+    if (parkedWith_) return parkedWith_->gameObject();
     if (attachedBody_ && physics_)
         if (auto* rb = rigidBodyOf(attachedBody_)) return rb->gameObject();
     return gameObject();
@@ -178,22 +189,44 @@ class Physics::Listener : public b2ContactListener {
     Physics& physics_;
 };
 
+// Box2D's own filtering, and the pairs of a parked body's collider: a solid one meeting a moving
+// body calls the body back into the solver (it meets the body from the next step on).
+class Physics::Filter : public b2ContactFilter {
+  public:
+    explicit Filter(Physics& p) : physics_(p) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return b2ContactFilter::ShouldCollide(a, b) && physics_.pairFound(a, b);
+    }
+
+  private:
+    Physics& physics_;
+};
+
 Physics::Physics(PhysicsSettings settings)
     : settings_(settings),
       world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      listener_(std::make_unique<Listener>(*this)) {
+      listener_(std::make_unique<Listener>(*this)),
+      filter_(std::make_unique<Filter>(*this)) {
     world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(filter_.get());
     world_->SetContinuousPhysics(settings_.continuous);
 }
 
 Physics::~Physics() {
     world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
     // Components still holding fixtures forget them; the world frees everything at once.
+    for (RigidBody* rb : parked_) {
+        rb->parked_ = false;
+        rb->parkedColliders_.clear();
+        rb->physics_ = nullptr;
+    }
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             if (auto* c = colliderOf(f)) {
                 c->fixture_ = nullptr;
                 c->physics_ = nullptr;
+                c->parkedWith_ = nullptr;
             }
         if (auto* rb = rigidBodyOf(b)) {
             rb->body_ = nullptr;
@@ -234,15 +267,35 @@ void Physics::setGravity(Vec2 g) {
     world_->SetGravity({g.x, g.y});
 }
 
-RigidBody* Physics::bodyFor(GameObject& obj) const {
+RigidBody* Physics::ownerBody(GameObject& obj) const {
     for (GameObject* o = &obj; o; o = o->parent())
         for (auto& c : o->components())
-            if (auto* rb = asBody(c.get()); rb && rb->body_) return rb;
+            if (auto* rb = asBody(c.get()); rb && (rb->body_ || rb->parked_)) return rb;
     return nullptr;
 }
 
+void Physics::addToSolver(RigidBody& rb) {
+    rb.index_ = bodies_.size();
+    bodies_.push_back(&rb);
+}
+
+void Physics::removeFromSolver(RigidBody& rb) {
+    RigidBody* last = bodies_.back();
+    bodies_[rb.index_] = last;
+    last->index_ = rb.index_;
+    bodies_.pop_back();
+}
+
+void Physics::removeFromParked(RigidBody& rb) {
+    RigidBody* last = parked_.back();
+    parked_[rb.index_] = last;
+    last->index_ = rb.index_;
+    parked_.pop_back();
+    rb.parked_ = false;
+}
+
 void Physics::createBody(RigidBody& rb) {
-    if (rb.body_) return;
+    if (rb.body_ || rb.parked_) return;
     GameObject& obj = rb.gameObject();
     Vec3 p = obj.position();
     b2BodyDef def;
@@ -259,10 +312,22 @@ void Physics::createBody(RigidBody& rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
     rb.physics_ = this;
-    bodies_.push_back(&rb);
+    rb.stillFor_ = 0.0f;
+    addToSolver(rb);
 }
 
 void Physics::removeBody(RigidBody& rb) {
+    if (rb.wakeQueued_) {
+        std::erase(wakeQueue_, &rb);
+        rb.wakeQueued_ = false;
+    }
+    if (rb.parked_) {
+        std::vector<Collider*> waiting = rb.parkedColliders_;
+        for (Collider* c : waiting) destroyFixture(*c);
+        removeFromParked(rb);
+        rb.pendingVelocity_ = {};
+        return;
+    }
     if (!rb.body_) return;
     rb.pendingVelocity_ = rb.velocity();
     for (b2Fixture* f = rb.body_->GetFixtureList(); f;) {
@@ -272,7 +337,7 @@ void Physics::removeBody(RigidBody& rb) {
     }
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
-    std::erase(bodies_, &rb);
+    removeFromSolver(rb);
 }
 
 b2Shape* Physics::shapeFor(const Collider& c, b2Body& body, b2PolygonShape& poly,
@@ -296,7 +361,10 @@ void Physics::createFixture(Collider& c) {
     if (c.fixture_ || !c.enabled_) return;
     GameObject& obj = c.gameObject();
     if (!obj.live()) return;
-    RigidBody* rb = bodyFor(obj);
+    RigidBody* rb = ownerBody(obj);
+    // A collider joining a parked body brings the body back (and may get its fixture there).
+    if (rb && rb->parked_) unpark(*rb);
+    if (c.fixture_) return;
     b2Body* body = rb ? rb->body_ : staticBodyAt(colliderCentre(c));
     b2PolygonShape poly;
     b2CircleShape circle;
@@ -324,25 +392,193 @@ void Physics::createFixture(Collider& c) {
 
 // Box2D only updates contacts of awake bodies: a fixture appearing over a sleeping body would
 // never be noticed (no trigger stay, no push-out).
+// A parked body near it comes back into the solver.
 void Physics::wakeAround(b2Fixture& fixture) {
     b2Body* body = fixture.GetBody();
     if (body->GetType() != b2_staticBody) {
         body->SetAwake(true);
         return;
     }
-    if (bodies_.empty()) return;
+    if (bodies_.empty() && parked_.empty()) return;
     struct Waker : b2QueryCallback {
+        Physics* physics;
         bool ReportFixture(b2Fixture* f) override {
             b2Body* b = f->GetBody();
             if (b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
+            if (Collider* c = colliderOf(f); c && c->parkedWith_)
+                physics->queueWake(*c->parkedWith_);
             return true;
         }
     } waker;
+    waker.physics = this;
     world_->QueryAABB(&waker, fixture.GetAABB(0));
+    unparkQueued();
+}
+
+void Physics::queueWake(RigidBody& rb) {
+    if (rb.wakeQueued_) return;
+    rb.wakeQueued_ = true;
+    wakeQueue_.push_back(&rb);
+}
+
+void Physics::unparkNear(const b2Fixture& fixture) {
+    struct Finder : b2QueryCallback {
+        Physics* physics;
+        const b2Fixture* near;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider* c = colliderOf(f);
+            if (!c || !c->parkedWith_) return true;
+            if (b2TestOverlap(f->GetShape(), 0, near->GetShape(), 0, f->GetBody()->GetTransform(),
+                              near->GetBody()->GetTransform()))
+                physics->queueWake(*c->parkedWith_);
+            return true;
+        }
+    } finder;
+    finder.physics = this;
+    finder.near = &fixture;
+    world_->QueryAABB(&finder, fixture.GetAABB(0));
+}
+
+// Box2D makes no pair of a kinematic and a static body: a kinematic body moving up to a parked
+// one calls it back through the broad phase here.
+void Physics::comeNear(const b2Body& mover) {
+    struct Finder : b2QueryCallback {
+        Physics* physics;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider* c = colliderOf(f);
+            if (c && c->parkedWith_ && !f->IsSensor()) physics->queueWake(*c->parkedWith_);
+            return true;
+        }
+    } finder;
+    finder.physics = this;
+    for (const b2Fixture* f = mover.GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        b2AABB box = f->GetAABB(0);
+        box.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
+        box.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
+        world_->QueryAABB(&finder, box);
+    }
+}
+
+void Physics::unparkQueued() {
+    while (!wakeQueue_.empty()) {
+        RigidBody* rb = wakeQueue_.back();
+        wakeQueue_.pop_back();
+        rb->wakeQueued_ = false;
+        if (rb->parked_ && rb->gameObject().live()) unpark(*rb);
+    }
+}
+
+bool Physics::pairFound(b2Fixture* a, b2Fixture* b) {
+    if (parked_.empty()) return true;
+    Collider* ca = colliderOf(a);
+    Collider* cb = colliderOf(b);
+    RigidBody* pa = ca ? ca->parkedWith_ : nullptr;
+    RigidBody* pb = cb ? cb->parkedWith_ : nullptr;
+    if (!pa && !pb) return true;
+    // An overlap wakes no one (as Box2D's sensors wake no body): the contact is made with the
+    // parked collider and reported as any other.
+    if (a->IsSensor() || b->IsSensor()) return true;
+    // Box2D pairs a static fixture only with a dynamic body's: the body is the one moving.
+    if (pa) queueWake(*pa);
+    if (pb) queueWake(*pb);
+    return false;
+}
+
+// Parked where it rests: nothing moves it but a moving body, a change of the static world
+// around it or code, and until then it costs the solver nothing.
+bool Physics::mayPark(const RigidBody& rb) const {
+    const b2Body* b = rb.body_;
+    if (b->GetType() != b2_dynamicBody || !b->IsSleepingAllowed() || !world_->GetAllowSleeping() ||
+        b->GetJointList())
+        return false;
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        auto type = f->GetShape()->GetType();
+        if (!colliderOf(const_cast<b2Fixture*>(f)) ||
+            (type != b2Shape::e_polygon && type != b2Shape::e_circle))
+            return false;
+    }
+    for (const b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+        // Another body near it (even asleep) would call it back at once; a static body of the
+        // game's may be moved by code.
+        if (e->other->GetType() != b2_staticBody || rigidBodyOf(e->other)) return false;
+        // A contact someone hears must go on being heard.
+        if (watchedAt_.contains(e->contact)) return false;
+    }
+    return true;
+}
+
+void Physics::park(RigidBody& rb) {
+    b2Body* b = rb.body_;
+    rb.parkedAt_ = b->GetPosition();
+    rb.parkedAngle_ = b->GetAngle();
+    const b2Transform xf = b->GetTransform();
+    struct Waiting {
+        Collider* collider;
+        b2PolygonShape poly;
+        b2CircleShape circle;
+        bool round;
+    };
+    // The fixtures as they are in the world, in the order they were made (Box2D lists them
+    // newest first).
+    std::vector<Waiting> waiting;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        Waiting w{colliderOf(f), {}, {}, f->GetShape()->GetType() == b2Shape::e_circle};
+        if (w.round) {
+            w.circle = *static_cast<const b2CircleShape*>(f->GetShape());
+            w.circle.m_p = b2Mul(xf, w.circle.m_p);
+        } else {
+            w.poly = *static_cast<const b2PolygonShape*>(f->GetShape());
+            for (int i = 0; i < w.poly.m_count; ++i) {
+                w.poly.m_vertices[i] = b2Mul(xf, w.poly.m_vertices[i]);
+                w.poly.m_normals[i] = b2Mul(xf.q, w.poly.m_normals[i]);
+            }
+            w.poly.m_centroid = b2Mul(xf, w.poly.m_centroid);
+        }
+        waiting.push_back(w);
+    }
+    std::reverse(waiting.begin(), waiting.end());
+    for (Waiting& w : waiting) destroyFixture(*w.collider);
+    world_->DestroyBody(b);
+    rb.body_ = nullptr;
+    removeFromSolver(rb);
+    rb.parked_ = true;
+    rb.stillFor_ = 0.0f;
+    rb.pendingVelocity_ = {};
+    rb.force_ = {};
+    rb.index_ = parked_.size();
+    parked_.push_back(&rb);
+    for (Waiting& w : waiting) {
+        Collider& c = *w.collider;
+        b2Body* region = staticBodyAt(colliderCentre(c));
+        b2FixtureDef def;
+        def.shape = w.round ? static_cast<const b2Shape*>(&w.circle) : &w.poly;
+        def.density = c.def_.density;
+        def.friction = c.def_.friction;
+        def.restitution = c.def_.bounciness;
+        def.isSensor = c.def_.isTrigger;
+        def.filter.categoryBits = c.def_.categoryBits;
+        def.filter.maskBits = c.def_.maskBits;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.fixture_ = region->CreateFixture(&def);
+        c.attachedBody_ = region;
+        c.parkedWith_ = &rb;
+        rb.parkedColliders_.push_back(&c);
+    }
+}
+
+void Physics::unpark(RigidBody& rb) {
+    if (!rb.parked_) return;
+    std::vector<Collider*> waiting = rb.parkedColliders_;
+    for (Collider* c : waiting) destroyFixture(*c);
+    removeFromParked(rb);
+    createBody(rb);
+    rb.body_->SetTransform(rb.parkedAt_, rb.parkedAngle_);
+    for (Collider* c : waiting) createFixture(*c);
 }
 
 bool Physics::fixtureStale(const Collider& c) {
-    RigidBody* rb = bodyFor(c.gameObject());
+    RigidBody* rb = ownerBody(c.gameObject());
     b2Body* body = rb ? rb->body_ : staticBodyAt(colliderCentre(c));
     if (body != c.attachedBody_) return true;
     b2PolygonShape poly;
@@ -370,9 +606,20 @@ bool Physics::fixtureStale(const Collider& c) {
 
 void Physics::destroyFixture(Collider& c) {
     if (!c.fixture_) return;
+    bool reachesParked = false;
+    if (RigidBody* rb = c.parkedWith_) {
+        std::erase(rb->parkedColliders_, &c);
+        c.parkedWith_ = nullptr;
+    } else if (!parked_.empty() && sharedStatic(c.attachedBody_)) {
+        // A parked body resting on it falls when it goes (as Box2D wakes the bodies touching a
+        // fixture it destroys).
+        unparkNear(*c.fixture_);
+        reachesParked = !wakeQueue_.empty();
+    }
     c.attachedBody_->DestroyFixture(c.fixture_);
     c.fixture_ = nullptr;
     c.attachedBody_ = nullptr;
+    if (reachesParked) unparkQueued();
 }
 
 void Physics::addObjects(const std::vector<GameObject*>& objs) {
@@ -437,10 +684,12 @@ void Physics::syncTransforms() {
         if (!obj->live()) continue;
         subtree.clear();
         forEachActiveBelow(*obj, [&](GameObject& o) { subtree.push_back(&o); });
-        // Bodies first, so that colliders are measured against their bodies' new places.
+        // Bodies first, so that colliders are measured against their bodies' new places. A
+        // parked body moved by code comes back into the solver.
         for (GameObject* o : subtree)
             for (auto& comp : o->components())
-                if (auto* rb = asBody(comp.get()); rb && rb->body_) {
+                if (auto* rb = asBody(comp.get()); rb && (rb->body_ || rb->parked_)) {
+                    unpark(*rb);
                     Vec3 p = o->position();
                     rb->body_->SetTransform({p.x, p.y}, o->rotation() / kRadToDeg);
                     rb->body_->SetAwake(true);
@@ -449,11 +698,15 @@ void Physics::syncTransforms() {
         // re-made where their objects now are; unchanged ones are left alone so that their
         // contacts go on.
         for (GameObject* o : subtree)
-            for (auto& comp : o->components())
-                if (auto* c = asCollider(comp.get()); c && c->fixture_ && fixtureStale(*c)) {
+            for (auto& comp : o->components()) {
+                auto* c = asCollider(comp.get());
+                if (!c || !c->fixture_) continue;
+                if (c->parkedWith_) unpark(*c->parkedWith_);
+                if (fixtureStale(*c)) {
                     destroyFixture(*c);
                     createFixture(*c);
                 }
+            }
     }
 }
 
@@ -466,13 +719,45 @@ void Physics::step() {
         }
     }
     world_->Step(kStep, kVelocityIterations, kPositionIterations);
+    std::vector<RigidBody*>& resting = parkScratch_;
+    resting.clear();
+    constexpr float kStillSpeed = b2_linearSleepTolerance * b2_linearSleepTolerance;
+    constexpr float kStillTurn = b2_angularSleepTolerance * b2_angularSleepTolerance;
     for (RigidBody* rb : bodies_) {
         b2Body* b = rb->body_;
-        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        if (b->GetType() == b2_staticBody) continue;
+        if (!b->IsAwake()) {
+            if (rb->parksAtRest && !rb->parkRefused_) resting.push_back(rb);
+            continue;
+        }
+        rb->parkRefused_ = false;
         auto p = b->GetPosition();
         rb->gameObject().setWorldPositionFromPhysics(p.x, p.y, b->GetAngle() * kRadToDeg);
+        if (b->GetType() == b2_kinematicBody) {
+            if (!parked_.empty()) comeNear(*b);
+            continue;
+        }
+        if (!rb->parksAtRest) continue;
+        // Still as Box2D counts it before a sleep. (A body pressed into a block never sleeps in
+        // Box2D, its position never solved, but it rests all the same.)
+        float w = b->GetAngularVelocity();
+        if (b->GetLinearVelocity().LengthSquared() > kStillSpeed || w * w > kStillTurn) {
+            rb->stillFor_ = 0.0f;
+        } else if ((rb->stillFor_ += kStep) >= b2_timeToSleep) {
+            resting.push_back(rb);
+        }
     }
     collectContacts();
+    unparkQueued();
+    // A sleeping body refused is asked again once it has woken: until then nothing about it
+    // changes.
+    for (RigidBody* rb : resting) {
+        if (!rb->body_) continue;
+        if (mayPark(*rb))
+            park(*rb);
+        else if (!rb->body_->IsAwake())
+            rb->parkRefused_ = true;
+    }
 }
 
 std::size_t Physics::ContactKeyHash::operator()(const ContactKey& k) const noexcept {
@@ -486,6 +771,14 @@ std::size_t Physics::ContactKeyHash::operator()(const ContactKey& k) const noexc
 // two of another make one contact.
 void Physics::collectContacts() {
     ++steps_;
+    // Events of a step not dispatched yet keep their own references: the entries they name may
+    // go below.
+    for (ContactEvent& e : events_)
+        if (e.touch) {
+            e.receiver = e.touch->receiver;
+            e.other = e.touch->other;
+            e.touch = nullptr;
+        }
     std::vector<ContactEvent>& begun = begunScratch_;
     begun.clear();
     for (b2Contact* c : watched_) {
@@ -512,7 +805,8 @@ void Physics::collectContacts() {
         }
         const ContactKey& k = it->first;
         ended.push_back({k.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, k,
-                         std::move(it->second.receiver), std::move(it->second.other), false});
+                         nullptr, std::move(it->second.receiver), std::move(it->second.other),
+                         false});
         it = touching_.erase(it);
     }
     // The map's order is no order: ends go out in the objects' creation order.
@@ -521,7 +815,8 @@ void Physics::collectContacts() {
         if (x.key.other != y.key.other) return x.key.other < y.key.other;
         return x.key.trigger < y.key.trigger;
     });
-    events_.insert(events_.end(), ended.begin(), ended.end());
+    events_.insert(events_.end(), std::make_move_iterator(ended.begin()),
+                   std::make_move_iterator(ended.end()));
     events_.insert(events_.end(), begun.begin(), begun.end());
 }
 
@@ -553,6 +848,15 @@ void Physics::unwatch(b2Contact* c) {
 }
 
 void Physics::listenerAdded(GameObject& obj) {
+    // Parked contacts are no contacts: the ones it would hear come back at the next step.
+    if (RigidBody* rb = ownerBody(obj); rb && rb->parked_) unpark(*rb);
+    if (!parked_.empty()) {
+        for (auto& comp : obj.components())
+            if (auto* c = asCollider(comp.get());
+                c && c->fixture_ && !c->parkedWith_ && sharedStatic(c->attachedBody_))
+                unparkNear(*c->fixture_);
+        unparkQueued();
+    }
     std::vector<b2Body*> bodies;
     for (auto& comp : obj.components())
         if (auto* rb = asBody(comp.get()); rb && rb->body_) bodies.push_back(rb->body_);
@@ -577,9 +881,9 @@ void Physics::noteTouch(GameObject& receiver, GameObject& other, bool trigger,
     }
     touch.seenAt = steps_;
     if (trigger)
-        begun.push_back({ContactKind::TriggerStay, key, touch.receiver, touch.other, added});
+        begun.push_back({ContactKind::TriggerStay, key, &touch, {}, {}, added});
     else if (added)
-        begun.push_back({ContactKind::CollisionEnter, key, touch.receiver, touch.other, true});
+        begun.push_back({ContactKind::CollisionEnter, key, &touch, {}, {}, true});
 }
 
 void Physics::deliver(ContactKind kind, GameObject& receiver, GameObject& other) {
@@ -614,18 +918,18 @@ void Physics::dispatchContacts() {
     events.clear();
     events.swap(events_);
     for (const auto& e : events) {
-        GameObject* receiver = e.receiver.get();
+        GameObject* receiver = e.receiverRef().get();
         bool ending = e.kind == ContactKind::CollisionExit || e.kind == ContactKind::TriggerExit;
         if (ending) {
             // The other side may be removed already: the call names its shell. One already
             // freed (a scene that frees removed objects) cannot be named, and is not.
-            GameObject* other = e.other.evenIfRemoved();
+            GameObject* other = e.otherRef().evenIfRemoved();
             if (receiver && receiver->live() && other) deliver(e.kind, *receiver, *other);
             continue;
         }
         // Both sides must still be in the world: a handler earlier in this dispatch may have
         // removed either. A contact never begun is never ended either.
-        GameObject* other = e.other.get();
+        GameObject* other = e.otherRef().get();
         if (!receiver || !receiver->live() || !other || !other->live()) {
             if (e.fresh) touching_.erase(e.key);
             continue;
@@ -722,7 +1026,7 @@ QueryHit Physics::overlapArea(Vec2 a, Vec2 b) {
 }
 
 std::size_t Physics::bodyCount() const {
-    return bodies_.size();
+    return bodies_.size() + parked_.size();
 }
 
 std::size_t Physics::fixtureCount() const {

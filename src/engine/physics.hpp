@@ -30,6 +30,12 @@ class RigidBody : public Behaviour<RigidBody> {
     float angularDrag = 0.05f;
     bool fixedRotation = false;
     float mass = 0.0f;  // 0: from the colliders' density
+    // A dynamic body that has come to rest (asleep, or still for as long as Box2D takes to put
+    // a body to sleep) leaves the solver: its colliders wait as fixtures of the shared static
+    // bodies, just where they were, and it comes back when a solid collider of a moving body
+    // comes near, a static collider next to it appears or goes, or code moves or pushes it.
+    // Bodies whose contacts someone listens to, or that touch another moving body, stay.
+    bool parksAtRest = false;
 
     Vec2 velocity() const;
     void setVelocity(Vec2 v);
@@ -38,15 +44,29 @@ class RigidBody : public Behaviour<RigidBody> {
     void setAngularVelocity(float w);
     void setGravityScale(float g);
     void setBodyType(BodyType t);
+    // Box2D's body; none while parked (or not in the world).
     b2Body* body() const { return body_; }
+    bool parked() const { return parked_; }
     void fields(Fields& f) const override;
 
   private:
     friend class Physics;
+    friend class Collider;
+    void unpark();
     b2Body* body_ = nullptr;
     Physics* physics_ = nullptr;
     Vec2 pendingVelocity_{};  // set before the body exists
     Vec2 force_{};
+    // Parking: where the body was (exactly, as Box2D had it), how long it has been still, its
+    // colliders waiting on the shared static bodies (in the order they were made).
+    bool parked_ = false;
+    bool wakeQueued_ = false;
+    bool parkRefused_ = false;  // asleep, and may not park
+    float stillFor_ = 0.0f;
+    b2Vec2 parkedAt_{0.0f, 0.0f};
+    float parkedAngle_ = 0.0f;
+    std::size_t index_ = 0;  // in the list of bodies in the solver, or of parked ones
+    std::vector<Collider*> parkedColliders_;
 };
 
 // What a collider is made with (as Box2D's shape definitions): given when it is added, read when
@@ -96,6 +116,7 @@ class Collider : public Component {
     b2Fixture* fixture_ = nullptr;
     b2Body* attachedBody_ = nullptr;
     Physics* physics_ = nullptr;
+    RigidBody* parkedWith_ = nullptr;  // its body is parked: the fixture waits on a static body
     std::uint64_t serial_ = 0;
 };
 
@@ -190,8 +211,9 @@ class Physics {
     QueryHit overlapArea(Vec2 a, Vec2 b);
     std::vector<QueryHit> overlapAreaAll(Vec2 a, Vec2 b);
 
-    // Rigid bodies in the world (the shared static bodies not counted).
+    // Rigid bodies in the world, parked ones too (the shared static bodies not counted).
     std::size_t bodyCount() const;
+    std::size_t parkedCount() const { return parked_.size(); }
     std::size_t fixtureCount() const;
     // One of the static bodies that hold the colliders of objects without a rigid body.
     bool sharedStatic(const b2Body* b) const;
@@ -208,6 +230,7 @@ class Physics {
     friend class Collider;
     friend class RigidBody;
     class Listener;
+    class Filter;
     // Objects by id (never reused in a scene), not by address: a contact outlives the step that
     // saw it, and its objects may be removed meanwhile.
     struct ContactKey {
@@ -223,22 +246,40 @@ class Physics {
         std::uint64_t seenAt;  // the step it was last seen at
         ObjectRef receiver, other;
     };
+    // A contact going on names the pair's entry in touching_ (which stays until the dispatch
+    // after the step is over); an ended one carries the references its entry held.
     struct ContactEvent {
         ContactKind kind;
         ContactKey key;
+        const Touch* touch;
         ObjectRef receiver, other;
         bool fresh;  // the first step of this contact
+        const ObjectRef& receiverRef() const { return touch ? touch->receiver : receiver; }
+        const ObjectRef& otherRef() const { return touch ? touch->other : other; }
     };
     void createBody(RigidBody& rb);
     void createFixture(Collider& c);
     void destroyFixture(Collider& c);
-    RigidBody* bodyFor(GameObject& obj) const;
     // The shape the collider's fixture on body should have now, in body coordinates.
     b2Shape* shapeFor(const Collider& c, b2Body& body, b2PolygonShape& poly,
                       b2CircleShape& circle) const;
     // Its object moved, resized or changed body since the fixture was made.
     bool fixtureStale(const Collider& c);
     void wakeAround(b2Fixture& fixture);
+    // Parking (RigidBody::parksAtRest).
+    RigidBody* ownerBody(GameObject& obj) const;  // in the world, parked or not
+    void addToSolver(RigidBody& rb);
+    void removeFromSolver(RigidBody& rb);
+    void removeFromParked(RigidBody& rb);
+    bool mayPark(const RigidBody& rb) const;
+    void park(RigidBody& rb);
+    void unpark(RigidBody& rb);
+    void unparkQueued();
+    void queueWake(RigidBody& rb);
+    bool pairFound(b2Fixture* a, b2Fixture* b);  // false: Box2D makes no contact of the pair
+    // Queues the parked bodies whose colliders overlap a static fixture.
+    void unparkNear(const b2Fixture& fixture);
+    void comeNear(const b2Body& kinematic);
     std::vector<QueryHit> queryShape(const b2Shape& shape, const b2AABB& box);
     void collectContacts();
     bool listened(b2Contact* c) const;
@@ -252,6 +293,7 @@ class Physics {
     PhysicsSettings settings_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
+    std::unique_ptr<Filter> filter_;
     // Static colliders live on one body per region of the world: removing one walks only its
     // region's fixtures and contacts, not the whole terrain's.
     std::unordered_map<std::int64_t, b2Body*> statics_;
@@ -269,7 +311,9 @@ class Physics {
     std::vector<Component*> listenerScratch_;
     std::vector<GameObject*> syncing_, subtreeScratch_;
     std::vector<GameObject*> dirty_;
-    std::vector<RigidBody*> bodies_;
+    std::vector<RigidBody*> bodies_;  // in the solver
+    std::vector<RigidBody*> parked_;
+    std::vector<RigidBody*> wakeQueue_, parkScratch_;
 };
 
 }  // namespace engine

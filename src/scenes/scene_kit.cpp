@@ -137,6 +137,7 @@ void buildCatalogue(engine::Scene& s, display& d, const GameAssets& a) {
         auto& rb = item.addComponent<engine::RigidBody>();
         rb.linearDrag = 0.5f;
         rb.angularDrag = 2.0f;
+        rb.parksAtRest = true;  // thousands may lie about
         item.addComponent<engine::BoxCollider>(
             Vec2{kItemSize, kItemSize},
             engine::ColliderDef{
