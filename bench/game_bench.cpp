@@ -290,6 +290,7 @@ void BM_GameFrameWithRestingItems(benchmark::State& state) {
     state.counters["items"] = n;
     state.counters["bodies"] = static_cast<double>(g.scene().physics().bodyCount());
     state.counters["awake"] = g.awakeDynamicBodies();
+    state.counters["parked"] = static_cast<double>(g.scene().physics().parkedCount());
 }
 BENCHMARK(BM_GameFrameWithRestingItems)
     ->Arg(500)
