@@ -86,6 +86,7 @@ void CellIndex::unwatch(CellWatcher& w) {
 }
 
 void CellIndex::changed(Cell c) {
+    ++changes_;
     ++telling_;
     for (std::size_t i = 0; i < watchers_.size(); ++i)
         if (CellWatcher* w = watchers_[i]) w->cellChanged(c.column, c.row);

@@ -75,6 +75,8 @@ class CellIndex {
     Blocks at(int column, int row) const { return Blocks(head(column, row)); }
     bool empty(int column, int row) const { return head(column, row) == nullptr; }
     std::size_t blockCount() const { return entries_; }
+    // How many cell changes the record has seen: unchanged, every cell holds what it held.
+    std::uint64_t changes() const { return changes_; }
 
     // A watcher listens from watch() until unwatch(); it is told after the record has changed.
     void watch(CellWatcher& w);
@@ -100,6 +102,7 @@ class CellIndex {
     std::vector<CellWatcher*> watchers_;
     int telling_ = 0;  // nested changed() calls: watchers leaving meanwhile are cleared after
     std::size_t entries_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 // On every block: keeps its block's cells in the scene's CellIndex. The cells are those whose

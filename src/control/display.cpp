@@ -22,9 +22,22 @@ constexpr float kStartHeight = 3.2f;  // two cells above the surface block's cen
 constexpr int kTargetFrameRate = 60;
 }  // namespace
 
+namespace {
+// The controller last found on the scene's camera: asked for many times a frame.
+struct FoundController {
+    engine::GameObject* camera = nullptr;
+    engine::Ref<display> controller;
+};
+}  // namespace
+
 display* display::of(engine::Scene& scene) {
     engine::GameObject* cam = scene.mainCamera();
-    return cam ? cam->getComponent<display>() : nullptr;
+    FoundController& found = scene.local<FoundController>();
+    if (cam && cam == found.camera)
+        if (display* d = found.controller.get()) return d;
+    found.camera = cam;
+    found.controller = cam ? cam->getComponent<display>() : nullptr;
+    return found.controller.get();
 }
 
 bool display::inGameScene() const {

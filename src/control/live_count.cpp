@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/cell_index.hpp"
 #include "engine/engine.hpp"
 #include "world/blueprint_marks.hpp"
 
@@ -23,12 +24,17 @@ void LiveCount::update() {
     show(running);
     if (running) {
         sinceCount_ += engine().time.deltaTime;
+        // A count looks at the blueprint's cells: while no cell changed it would come out the same.
+        const std::uint64_t changes = CellIndex::of(scene()).changes();
         if (sinceCount_ >= kRecountEvery) {
             sinceCount_ = 0;
-            d->countHouse();
+            if (!counted_ || changes != countedAt_) d->countHouse();
+            counted_ = true;
+            countedAt_ = changes;
         }
     } else {
         sinceCount_ = kRecountEvery;
+        counted_ = false;
     }
     engine::Text* t = text;
     if (t && (!labelled_ || d->houseCount != labelledCount_)) {

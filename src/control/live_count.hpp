@@ -2,6 +2,7 @@
 // The house's count on the HUD while the challenge clock runs: the blueprint's cells that hold
 // their right block, out of all of them ("42 / 78"), counted as the finish check counts. A tap
 // on it brings the blueprint's legend back for a few seconds.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ class LiveCount : public engine::GameBehaviour<LiveCount> {
     float sinceCount_ = kRecountEvery;  // the first frame shown counts at once
     HouseCount labelledCount_;          // what the text says
     bool labelled_ = false;
+    bool counted_ = false;         // a count was made since the clock started
+    std::uint64_t countedAt_ = 0;  // the cell record's changes at that count
 };
 
 }  // namespace game
