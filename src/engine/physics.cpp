@@ -400,6 +400,9 @@ void Physics::wakeAround(b2Fixture& fixture) {
         return;
     }
     if (bodies_.empty() && parked_.empty()) return;
+    // Bodies are made awake, and only a step puts one to sleep or parks it: until the first
+    // step there is nothing to wake (a scene building its thousands of blocks asks nothing).
+    if (!stepped_ && parked_.empty()) return;
     struct Waker : b2QueryCallback {
         Physics* physics;
         bool ReportFixture(b2Fixture* f) override {
@@ -718,6 +721,7 @@ void Physics::step() {
             rb->force_ = {};
         }
     }
+    stepped_ = true;
     world_->Step(kStep, kVelocityIterations, kPositionIterations);
     std::vector<RigidBody*>& resting = parkScratch_;
     resting.clear();

@@ -303,6 +303,7 @@ class Physics {
     std::unordered_map<b2Contact*, std::size_t> watchedAt_;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t steps_ = 0;
+    bool stepped_ = false;  // a step has run: a body may sleep or be parked
     // Object pairs touching after the last step.
     std::unordered_map<ContactKey, Touch, ContactKeyHash> touching_;
     std::vector<ContactEvent> events_;
