@@ -93,7 +93,7 @@ void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const 
 }
 }  // namespace
 
-DrawList Engine::buildDrawList() const {
+DrawList Engine::buildDrawList(WorldWalk walk) const {
     DrawList list;
     std::vector<DrawCmd> overlay;  // world sprites drawn over the UI
     list.width = screenWidth();
@@ -129,12 +129,12 @@ DrawList Engine::buildDrawList() const {
         // skipped before its components are looked up: most of the terrain, most frames.
         float halfW = W * 0.5f / ppu, halfH = H * 0.5f / ppu;
         float reach = largestSprite_ + 1.0f;
-        for (auto* o : scene_->withTrait(GameObject::kRenders)) {
+        auto visit = [&](GameObject* o) {
             Vec3 p = o->position();
             Vec2 s = o->lossyScale();
             float r = reach * std::max(std::abs(s.x), std::abs(s.y));
             if (std::abs(p.x - c.x) > halfW + r || std::abs(p.y - c.y) > halfH + r || !o->live())
-                continue;
+                return;
             auto* sr = o->getComponent<SpriteRenderer>();
             auto* tm = o->getComponent<TextMesh>();
             if (sr && sr->enabled) {
@@ -186,6 +186,15 @@ DrawList Engine::buildDrawList() const {
                 d.color = tm->color;
                 add(tm->sortingOrder, p.z, o->id(), std::move(d));
             }
+        };
+        if (walk == WorldWalk::Everything) {
+            for (auto* o : scene_->withTrait(GameObject::kRenders)) visit(o);
+        } else {
+            // Only the buckets of positions that pass the test above for a bucketed object.
+            DrawGrid& grid = scene_->drawGrid();
+            grid.settle();
+            float r = reach * DrawGrid::kLargestScale;
+            grid.visit(c.x - halfW - r, c.y - halfH - r, c.x + halfW + r, c.y + halfH + r, visit);
         }
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             if (a.order != b.order) return a.order < b.order;

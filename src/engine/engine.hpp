@@ -81,7 +81,7 @@ class Engine {
     int screenHeight() const { return input.raw().windowHeight; }
 
     // The frame as pixels-to-be.
-    DrawList buildDrawList() const;
+    DrawList buildDrawList(WorldWalk walk = WorldWalk::InView) const;
 
     // UI hit test: raycast targets under a screen point, topmost first.
     std::vector<GameObject*> uiHitAll(Vec2 screen) const;

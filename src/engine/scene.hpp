@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw_list_grid.hpp"
 #include "engine/game_object.hpp"
 #include "engine/physics.hpp"
 #include "engine/routine.hpp"
@@ -59,6 +60,8 @@ class Scene {
         return traitLists_[traitSlot(t)];
     }
     std::size_t liveObjectCount() const;
+    // The objects that draw, by where they stand (what the draw list visits).
+    DrawGrid& drawGrid() { return drawGrid_; }
 
     // Is the referenced object one of this scene's, not removed? (A reference, not a pointer: the
     // overlay frees removed objects, and a reference never reads freed memory.)
@@ -137,6 +140,7 @@ class Scene {
                                             : 4;
     }
     std::array<std::vector<GameObject*>, 5> traitLists_;
+    DrawGrid drawGrid_;
     std::vector<GameObject*> tickObjects_;
     std::vector<Component*> tickBatch_;
     std::vector<Component*> startQueue_;
