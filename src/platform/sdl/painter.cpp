@@ -180,8 +180,8 @@ void Painter::paint(const engine::DrawList& list) {
 void Painter::drawPicture(const engine::DrawCmd& cmd) {
     const engine::Picture* pic = cmd.picture;
     if (!pic || pic->width <= 0 || pic->height <= 0 ||
-        pic->pixels.size() != static_cast<std::size_t>(pic->width) *
-                                  static_cast<std::size_t>(pic->height))
+        pic->pixels.size() !=
+            static_cast<std::size_t>(pic->width) * static_cast<std::size_t>(pic->height))
         return;
     PictureTexture* held = nullptr;
     for (auto& t : pictureTextures_)
@@ -297,12 +297,16 @@ bool Painter::drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, flo
     const SDL_Rect whole{static_cast<int>(r.x), static_cast<int>(r.y),
                          static_cast<int>((r.x + r.w) - r.x), static_cast<int>((r.y + r.h) - r.y)};
     if (whole.w <= 0 || whole.h <= 0) return false;
-    // Only across the output's edges does SDL scale the whole region into a temporary surface and
-    // then cut it, which a kept copy repeats exactly. Inside, it scales straight onto the output
-    // (blending there rounds differently from blending a copy).
-    if (whole.x >= 0 && whole.y >= 0 && whole.x + whole.w <= unscaledW_ &&
-        whole.y + whole.h <= unscaledH_)
-        return false;
+    // Across the output's edges SDL scales the whole region into a temporary surface and then cuts
+    // it, which a kept copy repeats exactly. Inside, it scales straight onto the output, and a
+    // copy of the same size drawn one to one gives the same pixels (the same samples) wherever the
+    // one-to-one draw blends as the scaling one does: unblended, or blended with a colour or an
+    // alpha (both go through SDL's generic blitters). A plain blend one to one takes another
+    // blitter, which rounds differently: those sprites are scaled by SDL as before.
+    const bool inside = whole.x >= 0 && whole.y >= 0 && whole.x + whole.w <= unscaledW_ &&
+                        whole.y + whole.h <= unscaledH_;
+    const bool modulated = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
+    if (inside && blend != SDL_BLENDMODE_NONE && !modulated) return false;
     const std::int64_t budget = scaledCopyBudget(unscaledW_, unscaledH_);
     if (static_cast<std::int64_t>(whole.w) * whole.h > budget) return false;
     const SDL_Rect output{0, 0, unscaledW_, unscaledH_};
@@ -313,15 +317,64 @@ bool Painter::drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, flo
     ScaledCopy* copy = scaledCopy(cmd.sprite, whole.w, whole.h, u0, v0, u1, v1, budget);
     if (copy == nullptr) return false;
     SDL_Texture* texture = copy->texture.get();
+    SDL_Color mod = color;
+    if (blend == SDL_BLENDMODE_NONE && modulated) {
+        // An opaque sprite in a steady tint (the sky, shaded stone) is drawn from a copy tinted
+        // once: copying it is a plain copy of rows, where tinting is a sum for every pixel.
+        if (SDL_Texture* tinted = tintedCopy(*copy, color)) {
+            texture = tinted;
+            mod = {255, 255, 255, 255};
+        }
+    }
     SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
     const SDL_Rect from{shown.x - whole.x, shown.y - whole.y, shown.w, shown.h};
     SDL_RenderCopy(renderer_, texture, &from, &shown);
     ++stats_.quads;
     ++stats_.keptScaledDraws;
     if (blend == SDL_BLENDMODE_NONE) ++stats_.unblendedQuads;
     return true;
+}
+
+SDL_Texture* Painter::tintedCopy(ScaledCopy& copy, SDL_Color color) {
+    const auto same = [](SDL_Color a, SDL_Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    if (copy.tinted && same(copy.tint, color)) return copy.tinted.get();
+    // Made the second paint in a row that asks for the same tint: a tint that changes every
+    // frame (the sky at dusk) is left to SDL, which tints as it copies.
+    const bool steady = copy.tintAskedAt + 1 == paints_ && same(copy.askedTint, color);
+    copy.askedTint = color;
+    copy.tintAskedAt = paints_;
+    if (!steady) return nullptr;
+    const int w = copy.w, h = copy.h;
+    const std::int64_t more = copy.tinted ? 0 : static_cast<std::int64_t>(w) * h;
+    if (scaledCopyPixels_ + more > scaledCopyBudget(unscaledW_, unscaledH_)) return nullptr;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, copy.texture.get()) != 0) return nullptr;
+    const int read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    SDL_SetRenderTarget(renderer_, target);
+    if (read != 0) return nullptr;
+    // As SDL's blitters tint: each channel times the colour's, divided by 255 and cut.
+    for (std::uint32_t& p : pixels) {
+        const std::uint32_t r = ((p >> 16 & 0xFFu) * color.r) / 255u;
+        const std::uint32_t g = ((p >> 8 & 0xFFu) * color.g) / 255u;
+        const std::uint32_t b = ((p & 0xFFu) * color.b) / 255u;
+        p = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+    TexturePtr texture(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), w * 4);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    scaledCopyPixels_ += more;
+    copy.tinted = std::move(texture);
+    copy.tint = color;
+    ++stats_.tintedCopiesMade;
+    return copy.tinted.get();
 }
 
 std::int64_t Painter::scaledCopyBudget(int outW, int outH) {
@@ -343,7 +396,8 @@ Painter::ScaledCopy* Painter::scaledCopy(engine::SpriteId sprite, int w, int h, 
         auto oldest = std::min_element(
             scaledCopies_.begin(), scaledCopies_.end(),
             [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
-        scaledCopyPixels_ -= static_cast<std::int64_t>(oldest->w) * oldest->h;
+        scaledCopyPixels_ -=
+            static_cast<std::int64_t>(oldest->w) * oldest->h * (oldest->tinted ? 2 : 1);
         scaledCopies_.erase(oldest);
     }
     TexturePtr texture(
@@ -366,7 +420,13 @@ Painter::ScaledCopy* Painter::scaledCopy(engine::SpriteId sprite, int w, int h, 
     SDL_SetRenderTarget(renderer_, target);
     ++stats_.scaledCopiesMade;
     scaledCopyPixels_ += pixels;
-    scaledCopies_.push_back({sprite, w, h, std::move(texture), paints_});
+    ScaledCopy made;
+    made.sprite = sprite;
+    made.w = w;
+    made.h = h;
+    made.texture = std::move(texture);
+    made.lastUsed = paints_;
+    scaledCopies_.push_back(std::move(made));
     return &scaledCopies_.back();
 }
 

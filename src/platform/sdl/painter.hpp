@@ -32,7 +32,8 @@ struct PaintStats {
     int unblendedQuads = 0;   // of quads
     int keptScaledDraws = 0;  // of quads, drawn from a kept scaled copy
     int scaledCopiesMade = 0;
-    int textDraws = 0;  // text commands drawn
+    int tintedCopiesMade = 0;  // kept copies tinted once for an opaque sprite in a steady colour
+    int textDraws = 0;         // text commands drawn
     int textCacheMisses = 0;
     int pictureDraws = 0;    // run-time pictures drawn
     int pictureUploads = 0;  // of those, made into a texture in this paint
@@ -95,6 +96,11 @@ class Painter {
         int w = 0, h = 0;
         TexturePtr texture;
         std::uint64_t lastUsed = 0;
+        // The copy tinted in one colour, made once that colour is asked for two paints in a row.
+        TexturePtr tinted;
+        SDL_Color tint{255, 255, 255, 255};
+        SDL_Color askedTint{255, 255, 255, 255};
+        std::uint64_t tintAskedAt = 0;
     };
 
     struct PictureTexture {
@@ -113,6 +119,8 @@ class Painter {
     // Draws the sprite from a kept scaled copy; false when this one is not for it.
     bool drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, float u1, float v1,
                         SDL_Color color, SDL_BlendMode blend);
+    // The copy in this tint, for an opaque sprite drawn unblended; null while the tint is new.
+    SDL_Texture* tintedCopy(ScaledCopy& copy, SDL_Color color);
     ScaledCopy* scaledCopy(engine::SpriteId sprite, int w, int h, float u0, float v0, float u1,
                            float v1, std::int64_t budget);
     void addNineSlice(const engine::DrawCmd& cmd, int listHeight);
