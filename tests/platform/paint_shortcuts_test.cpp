@@ -372,13 +372,9 @@ TEST_F(PaintShortcutsTest, SpritesCutByTheEdgesLookTheSameFromAKeptCopy) {
                 ASSERT_TRUE(plain.render(l));
                 ASSERT_TRUE(shortcut.render(l));
                 EXPECT_TRUE(samePixels(plain, shortcut));
-                // The background, inside the output and opaque, comes from a copy of its size,
-                // as does a sprite inside it unless SDL blends it plainly as it scales it.
-                const bool plainBlend = std::string(region) != "noise" &&
-                                        std::string(region) != "topBottom" && colour.a == 1 &&
-                                        colour.r == 1;
-                const bool kept = c.shows || (c.inside && !plainBlend);
-                EXPECT_EQ(shortcut.painter()->stats().keptScaledDraws, kept ? 2 : 1);
+                // The background, inside the output and opaque, comes from a copy of its size, as
+                // does a sprite just inside it.
+                EXPECT_EQ(shortcut.painter()->stats().keptScaledDraws, c.shows || c.inside ? 2 : 1);
             }
 }
 
@@ -399,7 +395,8 @@ TEST_F(PaintShortcutsTest, ScaledCopiesAreMadeOncePerSize) {
     l.cmds[0].rect.w = 58;  // another size
     ASSERT_TRUE(shortcut.render(l));
     EXPECT_EQ(shortcut.painter()->stats().scaledCopiesMade, 1);
-    EXPECT_EQ(shortcut.painter()->keptScaledPixels(), 57 * 57 + 58 * 57);
+    // Both sizes, and the translucent one's pixels as it is blended into the output.
+    EXPECT_EQ(shortcut.painter()->keptScaledPixels(), 57 * 57 + 58 * 57 + 57 * 57);
 }
 
 TEST(PaintShortcuts, ScaledCopyBudgetIsEightScreensUpTo64Mb) {
@@ -530,24 +527,27 @@ TEST_F(PaintShortcutsTest, SteadyTintsLookTheSameFromATintedCopy) {
 }
 
 // Sprites inside the output drawn from kept copies of their size, each kind of blend, painted
-// twice: the pixels SDL gives when it scales them straight onto the output.
+// twice: the pixels SDL gives when it scales them straight onto the output, the blended ones
+// blended by the painter into the output's pixels.
 TEST_F(PaintShortcutsTest, SpritesInsideTheOutputLookTheSameFromAKeptCopy) {
     const Color half{1, 1, 1, 0.6f};
     const Color tint{0.9f, 0.7f, 0.5f, 1};
     const Color both{0.68f, 0.68f, 0.72f, 0.9f};
-    const DrawList l = list({sprite(atlas, "noise", {3, 4, 57, 57}),
-                             sprite(atlas, "noise", {40.5f, 30.25f, 58, 57}, tint),
-                             sprite(atlas, "holes", {20, 50, 57, 58}, half),
-                             sprite(atlas, "glass", {70, 10, 45, 45}, both),
-                             sprite(atlas, "holes", {90, 60, 50, 40}, tint),
-                             sprite(atlas, "glass", {10, 70, 30, 30})});
+    const DrawList l = list(
+        {sprite(atlas, "noise", {3, 4, 57, 57}),
+         sprite(atlas, "noise", {40.5f, 30.25f, 58, 57}, tint),
+         sprite(atlas, "holes", {20, 50, 57, 58}, half),
+         sprite(atlas, "glass", {70, 10, 45, 45}, both),
+         sprite(atlas, "holes", {90, 60, 50, 40}, tint), sprite(atlas, "glass", {10, 70, 30, 30}),
+         // At the art's own size SDL blends without scaling: left to it.
+         sprite(atlas, "glass", {120, 90, 5, 5}), sprite(atlas, "holes", {130, 90, 6, 6})});
     for (int paint = 0; paint < 2; ++paint) {
         SCOPED_TRACE(paint);
         ASSERT_TRUE(plain.render(l));
         ASSERT_TRUE(shortcut.render(l));
         EXPECT_TRUE(samePixels(plain, shortcut));
-        // All but the plain translucent one, which SDL blends as it scales.
-        EXPECT_EQ(shortcut.painter()->stats().keptScaledDraws, 5);
+        EXPECT_EQ(shortcut.painter()->stats().keptScaledDraws, 6);
+        EXPECT_EQ(shortcut.painter()->stats().blendedIntoOutput, 4);
     }
 }
 

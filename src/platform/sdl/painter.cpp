@@ -52,12 +52,16 @@ TexturePtr textureFrom(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas, Shortcuts shortcuts)
+Painter::Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas, Shortcuts shortcuts,
+                 SDL_Surface* output)
     : renderer_(renderer), atlas_(atlas), shortcuts_(shortcuts) {
     SDL_RendererInfo info;
     keepScaled_ = shortcuts_ == Shortcuts::On && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                   (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
                   (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    if (keepScaled_ && output != nullptr && output->format != nullptr &&
+        output->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(output))
+        output_ = output;
 
     const bool atlasValid = atlas.width > 0 && atlas.height > 0 &&
                             atlas.pixels.size() == static_cast<std::size_t>(atlas.width) *
@@ -302,11 +306,21 @@ bool Painter::drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, flo
     // copy of the same size drawn one to one gives the same pixels (the same samples) wherever the
     // one-to-one draw blends as the scaling one does: unblended, or blended with a colour or an
     // alpha (both go through SDL's generic blitters). A plain blend one to one takes another
-    // blitter, which rounds differently: those sprites are scaled by SDL as before.
+    // blitter, which rounds differently: those sprites are scaled by SDL as before, unless the
+    // painter blends into the output itself, with the generic blitters' sums.
     const bool inside = whole.x >= 0 && whole.y >= 0 && whole.x + whole.w <= unscaledW_ &&
                         whole.y + whole.h <= unscaledH_;
     const bool modulated = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
-    if (inside && blend != SDL_BLENDMODE_NONE && !modulated) return false;
+    // Drawn at the art's own size, SDL does not scale a sprite and blends it plainly with that
+    // other blitter: the painter leaves it to SDL (a pixel's slack for the size SDL makes of
+    // the texture coordinates).
+    const engine::SpriteRegion* region = atlas_.region(cmd.sprite);
+    const bool ownSize = region != nullptr && std::abs(whole.w - region->w) <= 1 &&
+                         std::abs(whole.h - region->h) <= 1;
+    const bool intoOutput = output_ != nullptr && blend == SDL_BLENDMODE_BLEND &&
+                            (modulated || (inside && !ownSize)) &&
+                            SDL_GetRenderTarget(renderer_) == nullptr;
+    if (inside && blend != SDL_BLENDMODE_NONE && !modulated && !intoOutput) return false;
     const std::int64_t budget = scaledCopyBudget(unscaledW_, unscaledH_);
     if (static_cast<std::int64_t>(whole.w) * whole.h > budget) return false;
     const SDL_Rect output{0, 0, unscaledW_, unscaledH_};
@@ -316,6 +330,13 @@ bool Painter::drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, flo
     flush();
     ScaledCopy* copy = scaledCopy(cmd.sprite, whole.w, whole.h, u0, v0, u1, v1, budget);
     if (copy == nullptr) return false;
+    const SDL_Rect from{shown.x - whole.x, shown.y - whole.y, shown.w, shown.h};
+    if (intoOutput && blendIntoOutput(*copy, color, from, shown)) {
+        ++stats_.quads;
+        ++stats_.keptScaledDraws;
+        ++stats_.blendedIntoOutput;
+        return true;
+    }
     SDL_Texture* texture = copy->texture.get();
     SDL_Color mod = color;
     if (blend == SDL_BLENDMODE_NONE && modulated) {
@@ -329,7 +350,6 @@ bool Painter::drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, flo
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(texture, mod.a);
-    const SDL_Rect from{shown.x - whole.x, shown.y - whole.y, shown.w, shown.h};
     SDL_RenderCopy(renderer_, texture, &from, &shown);
     ++stats_.quads;
     ++stats_.keptScaledDraws;
@@ -377,6 +397,72 @@ SDL_Texture* Painter::tintedCopy(ScaledCopy& copy, SDL_Color color) {
     return copy.tinted.get();
 }
 
+bool Painter::blendIntoOutput(ScaledCopy& copy, SDL_Color color, const SDL_Rect& from,
+                              const SDL_Rect& to) {
+    const auto w = static_cast<std::size_t>(copy.w);
+    const std::size_t count = w * static_cast<std::size_t>(copy.h);
+    const bool ready = copy.premultiplied.size() == count && color.r == copy.premultipliedIn.r &&
+                       color.g == copy.premultipliedIn.g && color.b == copy.premultipliedIn.b &&
+                       color.a == copy.premultipliedIn.a;
+    if (!ready) {
+        const std::int64_t more =
+            copy.premultiplied.size() == count ? 0 : static_cast<std::int64_t>(count);
+        if (scaledCopyPixels_ + more > scaledCopyBudget(unscaledW_, unscaledH_)) return false;
+        std::vector<std::uint32_t> pixels(count);
+        if (SDL_SetRenderTarget(renderer_, copy.texture.get()) != 0) return false;
+        const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                              pixels.data(), copy.w * 4);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (read != 0) return false;
+        // SDL's generic blitters: each channel tinted (times the colour's, over 255, cut), then,
+        // under an alpha short of 255, times that alpha over 255.
+        for (std::uint32_t& p : pixels) {
+            const std::uint32_t a = ((p >> 24) * color.a) / 255u;
+            std::uint32_t r = ((p >> 16 & 0xFFu) * color.r) / 255u;
+            std::uint32_t g = ((p >> 8 & 0xFFu) * color.g) / 255u;
+            std::uint32_t b = ((p & 0xFFu) * color.b) / 255u;
+            if (a < 255u) {
+                r = r * a / 255u;
+                g = g * a / 255u;
+                b = b * a / 255u;
+            }
+            p = a << 24 | r << 16 | g << 8 | b;
+        }
+        scaledCopyPixels_ += more;
+        copy.premultiplied = std::move(pixels);
+        copy.premultipliedIn = color;
+    }
+    // What SDL has queued is drawn first: the pixels below must be there.
+    SDL_RenderFlush(renderer_);
+    auto* base = static_cast<std::uint8_t*>(output_->pixels);
+    for (int y = 0; y < to.h; ++y) {
+        const std::uint32_t* src = copy.premultiplied.data() +
+                                   static_cast<std::size_t>(from.y + y) * w +
+                                   static_cast<std::size_t>(from.x);
+        auto* dst = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(to.y + y) *
+                                                                output_->pitch) +
+                    to.x;
+        for (int x = 0; x < to.w; ++x) {
+            const std::uint32_t s = src[x];
+            const std::uint32_t a = s >> 24;
+            if (a == 0) continue;
+            if (a == 255u) {
+                dst[x] = s;
+                continue;
+            }
+            // The blend: the source plus what lies below times the rest of the alpha, over 255.
+            const std::uint32_t d = dst[x];
+            const std::uint32_t rest = 255u - a;
+            const std::uint32_t da = a + (rest * (d >> 24)) / 255u;
+            const std::uint32_t dr = (s >> 16 & 0xFFu) + (rest * (d >> 16 & 0xFFu)) / 255u;
+            const std::uint32_t dg = (s >> 8 & 0xFFu) + (rest * (d >> 8 & 0xFFu)) / 255u;
+            const std::uint32_t db = (s & 0xFFu) + (rest * (d & 0xFFu)) / 255u;
+            dst[x] = da << 24 | dr << 16 | dg << 8 | db;
+        }
+    }
+    return true;
+}
+
 std::int64_t Painter::scaledCopyBudget(int outW, int outH) {
     constexpr std::int64_t kScreens = 8;
     constexpr std::int64_t kMostPixels = 16 << 20;
@@ -397,7 +483,8 @@ Painter::ScaledCopy* Painter::scaledCopy(engine::SpriteId sprite, int w, int h, 
             scaledCopies_.begin(), scaledCopies_.end(),
             [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
         scaledCopyPixels_ -=
-            static_cast<std::int64_t>(oldest->w) * oldest->h * (oldest->tinted ? 2 : 1);
+            static_cast<std::int64_t>(oldest->w) * oldest->h * (oldest->tinted ? 2 : 1) +
+            static_cast<std::int64_t>(oldest->premultiplied.size());
         scaledCopies_.erase(oldest);
     }
     TexturePtr texture(
