@@ -2,6 +2,7 @@
 // the UI.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
@@ -36,14 +37,28 @@ void fitInto(DrawCmd& d, const std::string& text, TextFitter& fitter) {
     d.fontPx = f.fontPx;
 }
 
-// Images and texts of the UI objects, in the order given.
+// Images and texts of the UI objects, in the order given (each parent before its children).
 void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const Pictures& pictures,
             TextFitter& fitter, float W, float H, std::vector<DrawCmd>& cmds) {
+    // The objects above the one at hand, with their layouts and whether they are on or under a
+    // button that takes no presses, so that each is worked out once.
+    struct Above {
+        const GameObject* obj;
+        UiLayout layout;
+        bool disabled;
+    };
+    std::vector<Above> above;
     for (GameObject* o : ui) {
+        while (!above.empty() && above.back().obj != o->parent()) above.pop_back();
+        const bool known = !above.empty();
+        UiLayout l =
+            isLayoutRoot(*o) || !known ? layoutOf(*o, W, H) : layoutUnder(*o, above.back().layout);
+        const bool disabled =
+            known ? above.back().disabled || disabledButton(*o) : underDisabledButton(*o);
+        above.push_back({o, l, disabled});
         auto* img = o->getComponent<Image>();
         auto* txt = o->getComponent<Text>();
         if (!img && !txt) continue;
-        UiLayout l = layoutOf(*o, W, H);
         Rect r = screenRectOf(l);
         if (img && img->enabled) {
             DrawCmd d;
@@ -71,7 +86,7 @@ void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const 
             if (auto* b = o->getComponent<Button>(); b && b->pressed)
                 d.color = {d.color.r * 0.75f, d.color.g * 0.75f, d.color.b * 0.75f, d.color.a};
             // The button's frame and the icons on it alike.
-            if (underDisabledButton(*o)) d.color = disabledLook(d.color);
+            if (disabled) d.color = disabledLook(d.color);
             if (d.rect.w > 0 && d.rect.h > 0) cmds.push_back(std::move(d));
         }
         if (txt && txt->enabled && !txt->text.empty()) {
@@ -80,7 +95,7 @@ void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const 
             d.rect = r;
             d.fontPx = txt->fontSize * std::abs(l.toScreen.sy);
             d.color = txt->color;
-            if (underDisabledButton(*o)) d.color = disabledLook(d.color);
+            if (disabled) d.color = disabledLook(d.color);
             d.align = txt->align;
             d.outline = txt->outline;
             if (txt->fit != TextFit::None)
@@ -215,6 +230,8 @@ DrawList Engine::buildDrawList(WorldWalk walk) const {
     // The scene's UI, world sprites meant to be over it, then the engine's overlay.
     std::vector<GameObject*> ui;
     collectUi(*scene_, ui);
+    // An image and a text at most for each, so that the list grows once.
+    list.cmds.reserve(list.cmds.size() + 2 * ui.size() + overlay.size());
     drawUi(ui, atlas_, pictures_, textFitter_, W, H, list.cmds);
     for (auto& cmd : overlay) list.cmds.push_back(std::move(cmd));
     if (overlay_) {
