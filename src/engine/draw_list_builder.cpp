@@ -136,6 +136,9 @@ DrawList Engine::buildDrawList(WorldWalk walk) const {
         };
         std::vector<Key> keys;
         std::vector<DrawCmd> cmds;
+        // As many as the last frame kept, so that the lists grow once.
+        keys.reserve(worldCmds_);
+        cmds.reserve(worldCmds_);
         auto add = [&](int order, float z, std::uint64_t id, DrawCmd&& d) {
             keys.push_back({order, z, id, static_cast<std::uint32_t>(cmds.size())});
             cmds.push_back(std::move(d));
@@ -211,6 +214,7 @@ DrawList Engine::buildDrawList(WorldWalk walk) const {
             float r = reach * DrawGrid::kLargestScale;
             grid.visit(c.x - halfW - r, c.y - halfH - r, c.x + halfW + r, c.y + halfH + r, visit);
         }
+        worldCmds_ = keys.size();
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.z != b.z) return a.z > b.z;  // farther first

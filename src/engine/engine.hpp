@@ -186,6 +186,7 @@ class Engine {
     Pictures pictures_;
     std::unique_ptr<PictureWorker> worker_;  // made with the first decode it runs
     mutable TextFitter textFitter_;          // fits while the draw list is built
+    mutable std::size_t worldCmds_ = 0;      // world commands of the last draw list
 };
 
 // One request held by a component: let go of when the holder goes, when it starts another, or
