@@ -55,8 +55,9 @@ void DrawGrid::take(GameObject& obj) {
 }
 
 void DrawGrid::list(GameObject& obj) {
+    // Bucketed by the next draw list: a run that draws nothing (headless) builds no buckets.
     take(obj);
-    put(obj, placeFor(obj));
+    put(obj, kLoose);
 }
 
 void DrawGrid::unlist(GameObject& obj) {

@@ -28,7 +28,8 @@ class DrawGrid {
     // Objects whose lossy scale is larger than this on either axis are never bucketed.
     static constexpr float kLargestScale = 1.0f;
 
-    // The object entered the list of what draws, or is re-listed (its place is worked out again).
+    // The object entered the list of what draws, or is listed again: it is loose until the next
+    // draw list buckets it.
     void list(GameObject& obj);
     void unlist(GameObject& obj);
     // The transform of the object changed: it and the drawing objects under it go loose.
