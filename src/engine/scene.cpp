@@ -194,7 +194,7 @@ void Scene::compactWorld() const {
 void Scene::listTraits(GameObject& obj, bool live) {
     bool draws = live && obj.has(GameObject::kRenders);
     auto& renders = traitLists_[traitSlot(GameObject::kRenders)];
-    if (draws) drawGrid_.list(obj);  // listed again: a copy is placed before it is listed
+    if (draws) drawGrid_.list(obj);  // bucketed where it stands by the next draw list
     if (draws && obj.renderSlot_ == GameObject::kNotListed) {
         obj.renderSlot_ = renders.size();
         renders.push_back(&obj);
