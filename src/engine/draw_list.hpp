@@ -39,6 +39,10 @@ struct DrawCmd {
     Color outlineColor = Color::black();
 };
 
+// How a draw list finds the world's objects: the buckets of the scene's draw grid around the view,
+// or every object that draws (what the grid must always agree with).
+enum class WorldWalk { InView, Everything };
+
 struct DrawList {
     int width = 1280;
     int height = 720;

@@ -2,6 +2,7 @@
 // the UI.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/render.hpp"
@@ -36,14 +37,28 @@ void fitInto(DrawCmd& d, const std::string& text, TextFitter& fitter) {
     d.fontPx = f.fontPx;
 }
 
-// Images and texts of the UI objects, in the order given.
+// Images and texts of the UI objects, in the order given (each parent before its children).
 void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const Pictures& pictures,
             TextFitter& fitter, float W, float H, std::vector<DrawCmd>& cmds) {
+    // The objects above the one at hand, with their layouts and whether they are on or under a
+    // button that takes no presses, so that each is worked out once.
+    struct Above {
+        const GameObject* obj;
+        UiLayout layout;
+        bool disabled;
+    };
+    std::vector<Above> above;
     for (GameObject* o : ui) {
+        while (!above.empty() && above.back().obj != o->parent()) above.pop_back();
+        const bool known = !above.empty();
+        UiLayout l =
+            isLayoutRoot(*o) || !known ? layoutOf(*o, W, H) : layoutUnder(*o, above.back().layout);
+        const bool disabled =
+            known ? above.back().disabled || disabledButton(*o) : underDisabledButton(*o);
+        above.push_back({o, l, disabled});
         auto* img = o->getComponent<Image>();
         auto* txt = o->getComponent<Text>();
         if (!img && !txt) continue;
-        UiLayout l = layoutOf(*o, W, H);
         Rect r = screenRectOf(l);
         if (img && img->enabled) {
             DrawCmd d;
@@ -71,7 +86,7 @@ void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const 
             if (auto* b = o->getComponent<Button>(); b && b->pressed)
                 d.color = {d.color.r * 0.75f, d.color.g * 0.75f, d.color.b * 0.75f, d.color.a};
             // The button's frame and the icons on it alike.
-            if (underDisabledButton(*o)) d.color = disabledLook(d.color);
+            if (disabled) d.color = disabledLook(d.color);
             if (d.rect.w > 0 && d.rect.h > 0) cmds.push_back(std::move(d));
         }
         if (txt && txt->enabled && !txt->text.empty()) {
@@ -80,7 +95,7 @@ void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const 
             d.rect = r;
             d.fontPx = txt->fontSize * std::abs(l.toScreen.sy);
             d.color = txt->color;
-            if (underDisabledButton(*o)) d.color = disabledLook(d.color);
+            if (disabled) d.color = disabledLook(d.color);
             d.align = txt->align;
             d.outline = txt->outline;
             if (txt->fit != TextFit::None)
@@ -93,7 +108,7 @@ void drawUi(const std::vector<GameObject*>& ui, const SpriteAtlas& atlas, const 
 }
 }  // namespace
 
-DrawList Engine::buildDrawList() const {
+DrawList Engine::buildDrawList(WorldWalk walk) const {
     DrawList list;
     std::vector<DrawCmd> overlay;  // world sprites drawn over the UI
     list.width = screenWidth();
@@ -121,6 +136,9 @@ DrawList Engine::buildDrawList() const {
         };
         std::vector<Key> keys;
         std::vector<DrawCmd> cmds;
+        // As many as the last frame kept, so that the lists grow once.
+        keys.reserve(worldCmds_);
+        cmds.reserve(worldCmds_);
         auto add = [&](int order, float z, std::uint64_t id, DrawCmd&& d) {
             keys.push_back({order, z, id, static_cast<std::uint32_t>(cmds.size())});
             cmds.push_back(std::move(d));
@@ -129,12 +147,12 @@ DrawList Engine::buildDrawList() const {
         // skipped before its components are looked up: most of the terrain, most frames.
         float halfW = W * 0.5f / ppu, halfH = H * 0.5f / ppu;
         float reach = largestSprite_ + 1.0f;
-        for (auto* o : scene_->withTrait(GameObject::kRenders)) {
+        auto visit = [&](GameObject* o) {
             Vec3 p = o->position();
             Vec2 s = o->lossyScale();
             float r = reach * std::max(std::abs(s.x), std::abs(s.y));
             if (std::abs(p.x - c.x) > halfW + r || std::abs(p.y - c.y) > halfH + r || !o->live())
-                continue;
+                return;
             auto* sr = o->getComponent<SpriteRenderer>();
             auto* tm = o->getComponent<TextMesh>();
             if (sr && sr->enabled) {
@@ -186,7 +204,17 @@ DrawList Engine::buildDrawList() const {
                 d.color = tm->color;
                 add(tm->sortingOrder, p.z, o->id(), std::move(d));
             }
+        };
+        if (walk == WorldWalk::Everything) {
+            for (auto* o : scene_->withTrait(GameObject::kRenders)) visit(o);
+        } else {
+            // Only the buckets of positions that pass the test above for a bucketed object.
+            DrawGrid& grid = scene_->drawGrid();
+            grid.settle();
+            float r = reach * DrawGrid::kLargestScale;
+            grid.visit(c.x - halfW - r, c.y - halfH - r, c.x + halfW + r, c.y + halfH + r, visit);
         }
+        worldCmds_ = keys.size();
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.z != b.z) return a.z > b.z;  // farther first
@@ -206,6 +234,8 @@ DrawList Engine::buildDrawList() const {
     // The scene's UI, world sprites meant to be over it, then the engine's overlay.
     std::vector<GameObject*> ui;
     collectUi(*scene_, ui);
+    // An image and a text at most for each, so that the list grows once.
+    list.cmds.reserve(list.cmds.size() + 2 * ui.size() + overlay.size());
     drawUi(ui, atlas_, pictures_, textFitter_, W, H, list.cmds);
     for (auto& cmd : overlay) list.cmds.push_back(std::move(cmd));
     if (overlay_) {

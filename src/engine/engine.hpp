@@ -81,7 +81,7 @@ class Engine {
     int screenHeight() const { return input.raw().windowHeight; }
 
     // The frame as pixels-to-be.
-    DrawList buildDrawList() const;
+    DrawList buildDrawList(WorldWalk walk = WorldWalk::InView) const;
 
     // UI hit test: raycast targets under a screen point, topmost first.
     std::vector<GameObject*> uiHitAll(Vec2 screen) const;
@@ -186,6 +186,7 @@ class Engine {
     Pictures pictures_;
     std::unique_ptr<PictureWorker> worker_;  // made with the first decode it runs
     mutable TextFitter textFitter_;          // fits while the draw list is built
+    mutable std::size_t worldCmds_ = 0;      // world commands of the last draw list
 };
 
 // One request held by a component: let go of when the holder goes, when it starts another, or

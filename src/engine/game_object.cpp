@@ -187,6 +187,7 @@ Vec2 GameObject::lossyScale() const {
 
 void GameObject::markTransformChanged() {
     if (template_ || destroyed_) return;
+    scene_->drawGrid().moved(*this);
     if ((traits_ & kHearsMoves) && live()) tellMoved();
     if (!transformDirty_) {
         transformDirty_ = true;

@@ -306,6 +306,7 @@ class GameObject {
 
   private:
     friend class Scene;
+    friend class DrawGrid;
     friend std::weak_ptr<void> detail::lifeOf(GameObject&);
     void attach(std::unique_ptr<Component> c);
     void tellMoved();
@@ -328,6 +329,13 @@ class GameObject {
     unsigned traits_ = 0;
     static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
     std::size_t renderSlot_ = kNotListed;  // place in the scene's list of what draws
+    // Where the scene's draw grid holds it (engine/draw_list_grid.hpp).
+    struct DrawPlace {
+        bool listed = false;
+        std::int64_t key = 0;
+        std::size_t slot = 0;
+        std::uint32_t movedAt = 0;
+    } drawPlace_;
     std::vector<Component*> updaters_, fixedUpdaters_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<char> life_;  // made when the first reference to it is taken

@@ -200,10 +200,12 @@ void Scene::compactWorld() const {
 void Scene::listTraits(GameObject& obj, bool live) {
     bool draws = live && obj.has(GameObject::kRenders);
     auto& renders = traitLists_[traitSlot(GameObject::kRenders)];
+    if (draws) drawGrid_.list(obj);  // bucketed where it stands by the next draw list
     if (draws && obj.renderSlot_ == GameObject::kNotListed) {
         obj.renderSlot_ = renders.size();
         renders.push_back(&obj);
     } else if (!draws && obj.renderSlot_ != GameObject::kNotListed) {
+        drawGrid_.unlist(obj);
         GameObject* last = renders.back();
         renders[obj.renderSlot_] = last;
         last->renderSlot_ = obj.renderSlot_;
@@ -287,6 +289,7 @@ void Scene::runAwakeForAll() {
     for (GameObject* o : traitLists_[traitSlot(GameObject::kRenders)])
         o->renderSlot_ = GameObject::kNotListed;
     for (auto& list : traitLists_) list.clear();
+    drawGrid_.clear();
     for (GameObject* o : live) listTraits(*o, true);
     physics_->addObjects(live);
     // Everything built is switched on before the first awake, so that what components record of

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/draw_list_grid.hpp"
 #include "engine/game_object.hpp"
 #include "engine/physics.hpp"
 #include "engine/routine.hpp"
@@ -60,6 +61,8 @@ class Scene {
         return traitLists_[traitSlot(t)];
     }
     std::size_t liveObjectCount() const;
+    // The objects that draw, by where they stand (what the draw list visits).
+    DrawGrid& drawGrid() { return drawGrid_; }
 
     // Data of the game's own that lives and ends with the scene: one T a scene, made (default
     // constructed) when first asked for. It outlives every object of the scene.
@@ -151,6 +154,7 @@ class Scene {
                                             : 4;
     }
     std::array<std::vector<GameObject*>, 5> traitLists_;
+    DrawGrid drawGrid_;
     std::vector<GameObject*> tickObjects_;
     std::vector<Component*> tickBatch_;
     std::vector<Component*> startQueue_;

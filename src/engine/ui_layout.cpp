@@ -30,17 +30,22 @@ float uiScaleOf(const GameObject& obj, float screenW, float screenH) {
     return uiScale(screenW, screenH, onTurningCanvas(obj));
 }
 
+bool isLayoutRoot(const GameObject& obj) {
+    return obj.getComponent<Canvas>() != nullptr || !obj.parent();
+}
+
 UiLayout layoutOf(const GameObject& obj, float screenW, float screenH) {
-    const GameObject* parent = obj.parent();
-    bool root = obj.getComponent<Canvas>() != nullptr || !parent;
-    UiLayout base;
-    if (root) {
+    if (isLayoutRoot(obj)) {
+        UiLayout base;
         float scale = uiScaleOf(obj, screenW, screenH);
         base.rect = {0, 0, screenW / scale, screenH / scale};
         base.toScreen = {scale, -scale, 0, screenH};
         return base;
     }
-    UiLayout p = layoutOf(*parent, screenW, screenH);
+    return layoutUnder(obj, layoutOf(*obj.parent(), screenW, screenH));
+}
+
+UiLayout layoutUnder(const GameObject& obj, const UiLayout& p) {
     UiLayout out;
     const auto* rt = obj.getComponent<UIRect>();
     out.rect = rt ? rt->canvasRect(p.rect) : p.rect;

@@ -37,6 +37,10 @@ float uiScale(float screenW, float screenH, bool turning = false);
 // The scale of the canvas the object lies on.
 float uiScaleOf(const GameObject& obj, float screenW, float screenH);
 UiLayout layoutOf(const GameObject& obj, float screenW, float screenH);
+// A canvas, or an object without a parent: laid out over the whole screen.
+bool isLayoutRoot(const GameObject& obj);
+// The layout of an object that is not a root, given its parent's.
+UiLayout layoutUnder(const GameObject& obj, const UiLayout& parent);
 Rect screenRectOf(const UiLayout& l);
 // The live UI objects of a scene, drawing order (canvases by sorting order, then pre-order).
 void collectUi(const Scene& scene, std::vector<GameObject*>& out);

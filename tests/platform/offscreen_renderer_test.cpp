@@ -21,7 +21,6 @@ using engine::DrawList;
 using engine::Rect;
 using namespace testing_atlas;
 
-
 class OffscreenTest : public ::testing::Test {
   protected:
     engine::SpriteAtlas atlas = makeAtlas();
@@ -230,11 +229,14 @@ TEST_F(OffscreenTest, FillWorksWithoutAWhiteRegion) {
     EXPECT_EQ(plain.pixel(49, 29), 0xFF0080FFu);
     EXPECT_EQ(plain.pixel(50, 29), kBlack);
     EXPECT_EQ(plain.pixel(65, 5), kRed);
-    // A separate white texture splits the batch around the fill.
-    EXPECT_EQ(plain.painter()->stats().geometryCalls, 3);
+    // The sprites come from copies of their size; the fill samples its own white texture.
+    EXPECT_EQ(plain.painter()->stats().geometryCalls, 1);
+    EXPECT_EQ(plain.painter()->stats().keptScaledDraws, 2);
 }
 
 TEST_F(OffscreenTest, ConsecutiveQuadsShareOneBatchUntilText) {
+    // As on a renderer that draws triangles itself: no copies of sprites.
+    platform::OffscreenRenderer out(atlas, platform::Shortcuts::Off);
     DrawList l = list();
     l.cmds = {sprite("red", {0, 0, 10, 10}), fill({10, 0, 10, 10}, Color::white()),
               sprite("green", {20, 0, 10, 10}), sprite("blue", {30, 0, 10, 10})};

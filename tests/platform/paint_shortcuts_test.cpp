@@ -322,7 +322,8 @@ TEST(PaintShortcuts, SwitchingBetweenKindsKeepsTheDrawOrder) {
     using namespace testing_atlas;
     const engine::SpriteAtlas atlas = makeAtlas();
     platform::OffscreenRenderer out(atlas);
-    // Opaque, translucent, opaque again, each over the one before: three batches, in order.
+    // Opaque, translucent, opaque again, each over the one before, in order: on the software
+    // renderer all three from copies of their size, the opaque ones unblended.
     DrawList l;
     l.width = 80;
     l.height = 80;
@@ -330,7 +331,7 @@ TEST(PaintShortcuts, SwitchingBetweenKindsKeepsTheDrawOrder) {
               sprite(atlas, "blue", {10, 10, 40, 40}, {1, 1, 1, 0.5f}),
               sprite(atlas, "green", {20, 20, 40, 40})};
     ASSERT_TRUE(out.render(l));
-    EXPECT_EQ(out.painter()->stats().geometryCalls, 3);
+    EXPECT_EQ(out.painter()->stats().keptScaledDraws, 3);
     EXPECT_EQ(out.painter()->stats().unblendedQuads, 2);
     EXPECT_EQ(out.pixel(5, 5), kRed);
     EXPECT_EQ(out.pixel(15, 15), 0xFF7F0080u);  // blue at alpha 128 over red
@@ -342,7 +343,8 @@ TEST(PaintShortcuts, SwitchingBetweenKindsKeepsTheDrawOrder) {
 struct EdgeCase {
     const char* what;
     Rect rect;
-    bool shows;  // some of it is on the output
+    bool shows;           // some of it is on the output
+    bool inside = false;  // all of it is
 };
 
 TEST_F(PaintShortcutsTest, SpritesCutByTheEdgesLookTheSameFromAKeptCopy) {
@@ -354,7 +356,7 @@ TEST_F(PaintShortcutsTest, SpritesCutByTheEdgesLookTheSameFromAKeptCopy) {
         {"top left corner", {-20.9f, -30.1f, 41.2f, 44.4f}, true},
         {"bottom right corner", {150.2f, 110.8f, 23, 23}, true},
         {"over every edge", {-100, -80, 360, 280}, true},
-        {"just inside the left edge after rounding", {-0.5f, 10, 20.4f, 20}, false},
+        {"just inside the left edge after rounding", {-0.5f, 10, 20.4f, 20}, false, true},
         {"a sliver over the right edge", {159.5f, 10, 3, 20}, true},
         {"all of it beyond the left", {-40, 10, 39.5f, 20}, false},
         {"all of it below", {10, 120, 30, 30}, false},
@@ -370,7 +372,9 @@ TEST_F(PaintShortcutsTest, SpritesCutByTheEdgesLookTheSameFromAKeptCopy) {
                 ASSERT_TRUE(plain.render(l));
                 ASSERT_TRUE(shortcut.render(l));
                 EXPECT_TRUE(samePixels(plain, shortcut));
-                EXPECT_EQ(shortcut.painter()->stats().keptScaledDraws, c.shows ? 1 : 0);
+                // The background, inside the output and opaque, comes from a copy of its size, as
+                // does a sprite just inside it.
+                EXPECT_EQ(shortcut.painter()->stats().keptScaledDraws, c.shows || c.inside ? 2 : 1);
             }
 }
 
@@ -391,7 +395,8 @@ TEST_F(PaintShortcutsTest, ScaledCopiesAreMadeOncePerSize) {
     l.cmds[0].rect.w = 58;  // another size
     ASSERT_TRUE(shortcut.render(l));
     EXPECT_EQ(shortcut.painter()->stats().scaledCopiesMade, 1);
-    EXPECT_EQ(shortcut.painter()->keptScaledPixels(), 57 * 57 + 58 * 57);
+    // Both sizes, and the translucent one's pixels as it is blended into the output.
+    EXPECT_EQ(shortcut.painter()->keptScaledPixels(), 57 * 57 + 58 * 57 + 57 * 57);
 }
 
 TEST(PaintShortcuts, ScaledCopyBudgetIsEightScreensUpTo64Mb) {
@@ -486,6 +491,63 @@ TEST(PaintShortcutsGameAtlas, EveryRegionLooksTheSameAsThePlainPath) {
         ASSERT_TRUE(shortcut.render(l));
         EXPECT_TRUE(samePixels(plain, shortcut));
         EXPECT_GT(shortcut.painter()->stats().unblendedQuads, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Opaque sprites in a steady tint, inside the output and across its edges, painted frame after
+// frame: from the second paint on they come from copies tinted once, with the same pixels.
+TEST_F(PaintShortcutsTest, SteadyTintsLookTheSameFromATintedCopy) {
+    const Color tint{0.98f, 0.75f, 0.5f, 1};
+    const Color shade{0.95f, 0.95f, 0.95f, 1};
+    DrawList l = list({sprite(atlas, "noise", {-30, -20, 220, 90}, tint),
+                       sprite(atlas, "noise", {10, 60, 57, 57}, shade),
+                       sprite(atlas, "holes", {70, 40, 40, 40}, tint),
+                       sprite(atlas, "noise", {100, 80, 33, 57}, shade)});
+    const int tintedMade[] = {0, 3, 0};  // the three opaque ones
+    for (int paint = 0; paint < 3; ++paint) {
+        SCOPED_TRACE(paint);
+        ASSERT_TRUE(plain.render(l));
+        ASSERT_TRUE(shortcut.render(l));
+        EXPECT_TRUE(samePixels(plain, shortcut));
+        EXPECT_EQ(shortcut.painter()->stats().tintedCopiesMade, tintedMade[paint]);
+    }
+    // A tint that changes every paint is tinted by SDL as it draws.
+    for (int paint = 0; paint < 3; ++paint) {
+        SCOPED_TRACE(paint);
+        l.cmds[0].color.g = 0.5f + 0.1f * static_cast<float>(paint);
+        ASSERT_TRUE(plain.render(l));
+        ASSERT_TRUE(shortcut.render(l));
+        EXPECT_TRUE(samePixels(plain, shortcut));
+        EXPECT_EQ(shortcut.painter()->stats().tintedCopiesMade, 0);
+    }
+}
+
+// Sprites inside the output drawn from kept copies of their size, each kind of blend, painted
+// twice: the pixels SDL gives when it scales them straight onto the output, the blended ones
+// blended by the painter into the output's pixels.
+TEST_F(PaintShortcutsTest, SpritesInsideTheOutputLookTheSameFromAKeptCopy) {
+    const Color half{1, 1, 1, 0.6f};
+    const Color tint{0.9f, 0.7f, 0.5f, 1};
+    const Color both{0.68f, 0.68f, 0.72f, 0.9f};
+    const DrawList l = list(
+        {sprite(atlas, "noise", {3, 4, 57, 57}),
+         sprite(atlas, "noise", {40.5f, 30.25f, 58, 57}, tint),
+         sprite(atlas, "holes", {20, 50, 57, 58}, half),
+         sprite(atlas, "glass", {70, 10, 45, 45}, both),
+         sprite(atlas, "holes", {90, 60, 50, 40}, tint), sprite(atlas, "glass", {10, 70, 30, 30}),
+         // At the art's own size SDL blends without scaling: left to it.
+         sprite(atlas, "glass", {120, 90, 5, 5}), sprite(atlas, "holes", {130, 90, 6, 6})});
+    for (int paint = 0; paint < 2; ++paint) {
+        SCOPED_TRACE(paint);
+        ASSERT_TRUE(plain.render(l));
+        ASSERT_TRUE(shortcut.render(l));
+        EXPECT_TRUE(samePixels(plain, shortcut));
+        EXPECT_EQ(shortcut.painter()->stats().keptScaledDraws, 6);
+        EXPECT_EQ(shortcut.painter()->stats().blendedIntoOutput, 4);
     }
 }
 

@@ -27,7 +27,7 @@ bool OffscreenRenderer::render(const engine::DrawList& list) {
             surface_.reset();
             return false;
         }
-        painter_ = std::make_unique<Painter>(renderer_.get(), atlas_, shortcuts_);
+        painter_ = std::make_unique<Painter>(renderer_.get(), atlas_, shortcuts_, surface_.get());
     }
     painter_->paint(list);
     SDL_RenderPresent(renderer_.get());

@@ -52,12 +52,16 @@ TexturePtr textureFrom(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas, Shortcuts shortcuts)
+Painter::Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas, Shortcuts shortcuts,
+                 SDL_Surface* output)
     : renderer_(renderer), atlas_(atlas), shortcuts_(shortcuts) {
     SDL_RendererInfo info;
     keepScaled_ = shortcuts_ == Shortcuts::On && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                   (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
                   (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    if (keepScaled_ && output != nullptr && output->format != nullptr &&
+        output->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(output))
+        output_ = output;
 
     const bool atlasValid = atlas.width > 0 && atlas.height > 0 &&
                             atlas.pixels.size() == static_cast<std::size_t>(atlas.width) *
@@ -180,8 +184,8 @@ void Painter::paint(const engine::DrawList& list) {
 void Painter::drawPicture(const engine::DrawCmd& cmd) {
     const engine::Picture* pic = cmd.picture;
     if (!pic || pic->width <= 0 || pic->height <= 0 ||
-        pic->pixels.size() != static_cast<std::size_t>(pic->width) *
-                                  static_cast<std::size_t>(pic->height))
+        pic->pixels.size() !=
+            static_cast<std::size_t>(pic->width) * static_cast<std::size_t>(pic->height))
         return;
     PictureTexture* held = nullptr;
     for (auto& t : pictureTextures_)
@@ -297,12 +301,26 @@ bool Painter::drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, flo
     const SDL_Rect whole{static_cast<int>(r.x), static_cast<int>(r.y),
                          static_cast<int>((r.x + r.w) - r.x), static_cast<int>((r.y + r.h) - r.y)};
     if (whole.w <= 0 || whole.h <= 0) return false;
-    // Only across the output's edges does SDL scale the whole region into a temporary surface and
-    // then cut it, which a kept copy repeats exactly. Inside, it scales straight onto the output
-    // (blending there rounds differently from blending a copy).
-    if (whole.x >= 0 && whole.y >= 0 && whole.x + whole.w <= unscaledW_ &&
-        whole.y + whole.h <= unscaledH_)
-        return false;
+    // Across the output's edges SDL scales the whole region into a temporary surface and then cuts
+    // it, which a kept copy repeats exactly. Inside, it scales straight onto the output, and a
+    // copy of the same size drawn one to one gives the same pixels (the same samples) wherever the
+    // one-to-one draw blends as the scaling one does: unblended, or blended with a colour or an
+    // alpha (both go through SDL's generic blitters). A plain blend one to one takes another
+    // blitter, which rounds differently: those sprites are scaled by SDL as before, unless the
+    // painter blends into the output itself, with the generic blitters' sums.
+    const bool inside = whole.x >= 0 && whole.y >= 0 && whole.x + whole.w <= unscaledW_ &&
+                        whole.y + whole.h <= unscaledH_;
+    const bool modulated = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
+    // Drawn at the art's own size, SDL does not scale a sprite and blends it plainly with that
+    // other blitter: the painter leaves it to SDL (a pixel's slack for the size SDL makes of
+    // the texture coordinates).
+    const engine::SpriteRegion* region = atlas_.region(cmd.sprite);
+    const bool ownSize = region != nullptr && std::abs(whole.w - region->w) <= 1 &&
+                         std::abs(whole.h - region->h) <= 1;
+    const bool intoOutput = output_ != nullptr && blend == SDL_BLENDMODE_BLEND &&
+                            (modulated || (inside && !ownSize)) &&
+                            SDL_GetRenderTarget(renderer_) == nullptr;
+    if (inside && blend != SDL_BLENDMODE_NONE && !modulated && !intoOutput) return false;
     const std::int64_t budget = scaledCopyBudget(unscaledW_, unscaledH_);
     if (static_cast<std::int64_t>(whole.w) * whole.h > budget) return false;
     const SDL_Rect output{0, 0, unscaledW_, unscaledH_};
@@ -312,15 +330,136 @@ bool Painter::drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, flo
     flush();
     ScaledCopy* copy = scaledCopy(cmd.sprite, whole.w, whole.h, u0, v0, u1, v1, budget);
     if (copy == nullptr) return false;
-    SDL_Texture* texture = copy->texture.get();
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
     const SDL_Rect from{shown.x - whole.x, shown.y - whole.y, shown.w, shown.h};
+    if (intoOutput && blendIntoOutput(*copy, color, from, shown)) {
+        ++stats_.quads;
+        ++stats_.keptScaledDraws;
+        ++stats_.blendedIntoOutput;
+        return true;
+    }
+    SDL_Texture* texture = copy->texture.get();
+    SDL_Color mod = color;
+    if (blend == SDL_BLENDMODE_NONE && modulated) {
+        // An opaque sprite in a steady tint (the sky, shaded stone) is drawn from a copy tinted
+        // once: copying it is a plain copy of rows, where tinting is a sum for every pixel.
+        if (SDL_Texture* tinted = tintedCopy(*copy, color)) {
+            texture = tinted;
+            mod = {255, 255, 255, 255};
+        }
+    }
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
     SDL_RenderCopy(renderer_, texture, &from, &shown);
     ++stats_.quads;
     ++stats_.keptScaledDraws;
     if (blend == SDL_BLENDMODE_NONE) ++stats_.unblendedQuads;
+    return true;
+}
+
+SDL_Texture* Painter::tintedCopy(ScaledCopy& copy, SDL_Color color) {
+    const auto same = [](SDL_Color a, SDL_Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    if (copy.tinted && same(copy.tint, color)) return copy.tinted.get();
+    // Made the second paint in a row that asks for the same tint: a tint that changes every
+    // frame (the sky at dusk) is left to SDL, which tints as it copies.
+    const bool steady = copy.tintAskedAt + 1 == paints_ && same(copy.askedTint, color);
+    copy.askedTint = color;
+    copy.tintAskedAt = paints_;
+    if (!steady) return nullptr;
+    const int w = copy.w, h = copy.h;
+    const std::int64_t more = copy.tinted ? 0 : static_cast<std::int64_t>(w) * h;
+    if (scaledCopyPixels_ + more > scaledCopyBudget(unscaledW_, unscaledH_)) return nullptr;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, copy.texture.get()) != 0) return nullptr;
+    const int read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    SDL_SetRenderTarget(renderer_, target);
+    if (read != 0) return nullptr;
+    // As SDL's blitters tint: each channel times the colour's, divided by 255 and cut.
+    for (std::uint32_t& p : pixels) {
+        const std::uint32_t r = ((p >> 16 & 0xFFu) * color.r) / 255u;
+        const std::uint32_t g = ((p >> 8 & 0xFFu) * color.g) / 255u;
+        const std::uint32_t b = ((p & 0xFFu) * color.b) / 255u;
+        p = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+    TexturePtr texture(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), w * 4);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    scaledCopyPixels_ += more;
+    copy.tinted = std::move(texture);
+    copy.tint = color;
+    ++stats_.tintedCopiesMade;
+    return copy.tinted.get();
+}
+
+bool Painter::blendIntoOutput(ScaledCopy& copy, SDL_Color color, const SDL_Rect& from,
+                              const SDL_Rect& to) {
+    const auto w = static_cast<std::size_t>(copy.w);
+    const std::size_t count = w * static_cast<std::size_t>(copy.h);
+    const bool ready = copy.premultiplied.size() == count && color.r == copy.premultipliedIn.r &&
+                       color.g == copy.premultipliedIn.g && color.b == copy.premultipliedIn.b &&
+                       color.a == copy.premultipliedIn.a;
+    if (!ready) {
+        const std::int64_t more =
+            copy.premultiplied.size() == count ? 0 : static_cast<std::int64_t>(count);
+        if (scaledCopyPixels_ + more > scaledCopyBudget(unscaledW_, unscaledH_)) return false;
+        std::vector<std::uint32_t> pixels(count);
+        if (SDL_SetRenderTarget(renderer_, copy.texture.get()) != 0) return false;
+        const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                              pixels.data(), copy.w * 4);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (read != 0) return false;
+        // SDL's generic blitters: each channel tinted (times the colour's, over 255, cut), then,
+        // under an alpha short of 255, times that alpha over 255.
+        for (std::uint32_t& p : pixels) {
+            const std::uint32_t a = ((p >> 24) * color.a) / 255u;
+            std::uint32_t r = ((p >> 16 & 0xFFu) * color.r) / 255u;
+            std::uint32_t g = ((p >> 8 & 0xFFu) * color.g) / 255u;
+            std::uint32_t b = ((p & 0xFFu) * color.b) / 255u;
+            if (a < 255u) {
+                r = r * a / 255u;
+                g = g * a / 255u;
+                b = b * a / 255u;
+            }
+            p = a << 24 | r << 16 | g << 8 | b;
+        }
+        scaledCopyPixels_ += more;
+        copy.premultiplied = std::move(pixels);
+        copy.premultipliedIn = color;
+    }
+    // What SDL has queued is drawn first: the pixels below must be there.
+    SDL_RenderFlush(renderer_);
+    auto* base = static_cast<std::uint8_t*>(output_->pixels);
+    for (int y = 0; y < to.h; ++y) {
+        const std::uint32_t* src = copy.premultiplied.data() +
+                                   static_cast<std::size_t>(from.y + y) * w +
+                                   static_cast<std::size_t>(from.x);
+        auto* dst = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(to.y + y) *
+                                                                output_->pitch) +
+                    to.x;
+        for (int x = 0; x < to.w; ++x) {
+            const std::uint32_t s = src[x];
+            const std::uint32_t a = s >> 24;
+            if (a == 0) continue;
+            if (a == 255u) {
+                dst[x] = s;
+                continue;
+            }
+            // The blend: the source plus what lies below times the rest of the alpha, over 255.
+            const std::uint32_t d = dst[x];
+            const std::uint32_t rest = 255u - a;
+            const std::uint32_t da = a + (rest * (d >> 24)) / 255u;
+            const std::uint32_t dr = (s >> 16 & 0xFFu) + (rest * (d >> 16 & 0xFFu)) / 255u;
+            const std::uint32_t dg = (s >> 8 & 0xFFu) + (rest * (d >> 8 & 0xFFu)) / 255u;
+            const std::uint32_t db = (s & 0xFFu) + (rest * (d & 0xFFu)) / 255u;
+            dst[x] = da << 24 | dr << 16 | dg << 8 | db;
+        }
+    }
     return true;
 }
 
@@ -343,7 +482,9 @@ Painter::ScaledCopy* Painter::scaledCopy(engine::SpriteId sprite, int w, int h, 
         auto oldest = std::min_element(
             scaledCopies_.begin(), scaledCopies_.end(),
             [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
-        scaledCopyPixels_ -= static_cast<std::int64_t>(oldest->w) * oldest->h;
+        scaledCopyPixels_ -=
+            static_cast<std::int64_t>(oldest->w) * oldest->h * (oldest->tinted ? 2 : 1) +
+            static_cast<std::int64_t>(oldest->premultiplied.size());
         scaledCopies_.erase(oldest);
     }
     TexturePtr texture(
@@ -366,7 +507,13 @@ Painter::ScaledCopy* Painter::scaledCopy(engine::SpriteId sprite, int w, int h, 
     SDL_SetRenderTarget(renderer_, target);
     ++stats_.scaledCopiesMade;
     scaledCopyPixels_ += pixels;
-    scaledCopies_.push_back({sprite, w, h, std::move(texture), paints_});
+    ScaledCopy made;
+    made.sprite = sprite;
+    made.w = w;
+    made.h = h;
+    made.texture = std::move(texture);
+    made.lastUsed = paints_;
+    scaledCopies_.push_back(std::move(made));
     return &scaledCopies_.back();
 }
 

@@ -29,10 +29,12 @@ enum class Shortcuts {
 struct PaintStats {
     int geometryCalls = 0;  // SDL_RenderGeometry batches
     int quads = 0;
-    int unblendedQuads = 0;   // of quads
-    int keptScaledDraws = 0;  // of quads, drawn from a kept scaled copy
+    int unblendedQuads = 0;     // of quads
+    int keptScaledDraws = 0;    // of quads, drawn from a kept scaled copy
+    int blendedIntoOutput = 0;  // of those, blended by the painter into the output's pixels
     int scaledCopiesMade = 0;
-    int textDraws = 0;  // text commands drawn
+    int tintedCopiesMade = 0;  // kept copies tinted once for an opaque sprite in a steady colour
+    int textDraws = 0;         // text commands drawn
     int textCacheMisses = 0;
     int pictureDraws = 0;    // run-time pictures drawn
     int pictureUploads = 0;  // of those, made into a texture in this paint
@@ -41,8 +43,11 @@ struct PaintStats {
 class Painter {
   public:
     // The renderer must outlive the painter. The atlas is uploaded once, here.
+    // A software renderer that draws into a surface of SDL's ARGB8888 may hand the surface over
+    // (output): blended sprites from kept copies are then blended straight into its pixels, with
+    // the sums SDL's own blitters use, in one pass over pixels prepared once.
     Painter(SDL_Renderer* renderer, const engine::SpriteAtlas& atlas,
-            Shortcuts shortcuts = Shortcuts::On);
+            Shortcuts shortcuts = Shortcuts::On, SDL_Surface* output = nullptr);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -95,6 +100,15 @@ class Painter {
         int w = 0, h = 0;
         TexturePtr texture;
         std::uint64_t lastUsed = 0;
+        // The copy tinted in one colour, made once that colour is asked for two paints in a row.
+        TexturePtr tinted;
+        SDL_Color tint{255, 255, 255, 255};
+        SDL_Color askedTint{255, 255, 255, 255};
+        std::uint64_t tintAskedAt = 0;
+        // Its pixels tinted in one colour and multiplied by their alpha, for blending into the
+        // output.
+        std::vector<std::uint32_t> premultiplied;
+        SDL_Color premultipliedIn{255, 255, 255, 255};
     };
 
     struct PictureTexture {
@@ -113,6 +127,12 @@ class Painter {
     // Draws the sprite from a kept scaled copy; false when this one is not for it.
     bool drawKeptScaled(const engine::DrawCmd& cmd, float u0, float v0, float u1, float v1,
                         SDL_Color color, SDL_BlendMode blend);
+    // The copy in this tint, for an opaque sprite drawn unblended; null while the tint is new.
+    SDL_Texture* tintedCopy(ScaledCopy& copy, SDL_Color color);
+    // Blends part of the copy (from) in a colour onto the output surface (to); false when its
+    // pixels cannot be read or kept.
+    bool blendIntoOutput(ScaledCopy& copy, SDL_Color color, const SDL_Rect& from,
+                         const SDL_Rect& to);
     ScaledCopy* scaledCopy(engine::SpriteId sprite, int w, int h, float u0, float v0, float u1,
                            float v1, std::int64_t budget);
     void addNineSlice(const engine::DrawCmd& cmd, int listHeight);
@@ -125,7 +145,8 @@ class Painter {
     SDL_Renderer* renderer_;
     const engine::SpriteAtlas& atlas_;
     Shortcuts shortcuts_;
-    bool keepScaled_ = false;  // a software renderer that can draw into textures
+    bool keepScaled_ = false;        // a software renderer that can draw into textures
+    SDL_Surface* output_ = nullptr;  // its surface, when blended sprites go straight into it
     // Per region of the atlas: all its pixels fully opaque.
     std::vector<bool> opaqueRegions_;
     TtfGuard ttf_;
