@@ -340,6 +340,19 @@ void Physics::removeBody(RigidBody& rb) {
     removeFromSolver(rb);
 }
 
+b2FixtureDef Physics::fixtureDefOf(const Collider& c, const b2Shape* shape) {
+    b2FixtureDef def;
+    def.shape = shape;
+    def.density = c.def_.density;
+    def.friction = c.def_.friction;
+    def.restitution = c.def_.bounciness;
+    def.isSensor = c.def_.isTrigger;
+    def.filter.categoryBits = c.def_.categoryBits;
+    def.filter.maskBits = c.def_.maskBits;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    return def;
+}
+
 b2Shape* Physics::shapeFor(const Collider& c, b2Body& body, b2PolygonShape& poly,
                            b2CircleShape& circle) const {
     GameObject& obj = c.gameObject();
@@ -368,15 +381,7 @@ void Physics::createFixture(Collider& c) {
     b2Body* body = rb ? rb->body_ : staticBodyAt(colliderCentre(c));
     b2PolygonShape poly;
     b2CircleShape circle;
-    b2FixtureDef def;
-    def.shape = shapeFor(c, *body, poly, circle);
-    def.density = c.def_.density;
-    def.friction = c.def_.friction;
-    def.restitution = c.def_.bounciness;
-    def.isSensor = c.def_.isTrigger;
-    def.filter.categoryBits = c.def_.categoryBits;
-    def.filter.maskBits = c.def_.maskBits;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    const b2FixtureDef def = fixtureDefOf(c, shapeFor(c, *body, poly, circle));
     c.fixture_ = body->CreateFixture(&def);
     c.attachedBody_ = body;
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
@@ -554,15 +559,8 @@ void Physics::park(RigidBody& rb) {
     for (Waiting& w : waiting) {
         Collider& c = *w.collider;
         b2Body* region = staticBodyAt(colliderCentre(c));
-        b2FixtureDef def;
-        def.shape = w.round ? static_cast<const b2Shape*>(&w.circle) : &w.poly;
-        def.density = c.def_.density;
-        def.friction = c.def_.friction;
-        def.restitution = c.def_.bounciness;
-        def.isSensor = c.def_.isTrigger;
-        def.filter.categoryBits = c.def_.categoryBits;
-        def.filter.maskBits = c.def_.maskBits;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        const b2FixtureDef def = fixtureDefOf(
+            c, w.round ? static_cast<const b2Shape*>(&w.circle) : &w.poly);
         c.fixture_ = region->CreateFixture(&def);
         c.attachedBody_ = region;
         c.parkedWith_ = &rb;

@@ -263,6 +263,8 @@ class Physics {
     // The shape the collider's fixture on body should have now, in body coordinates.
     b2Shape* shapeFor(const Collider& c, b2Body& body, b2PolygonShape& poly,
                       b2CircleShape& circle) const;
+    // The fixture a collider's definition makes with that shape (the collider as its user data).
+    static b2FixtureDef fixtureDefOf(const Collider& c, const b2Shape* shape);
     // Its object moved, resized or changed body since the fixture was made.
     bool fixtureStale(const Collider& c);
     void wakeAround(b2Fixture& fixture);

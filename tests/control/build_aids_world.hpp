@@ -51,6 +51,18 @@ class AidsWorld : public touch_support::TouchWorld {
         return true;
     }
     void leaveWindow() { mouse_.reset(); }
+    // A shadow cell of the blueprint high enough to be free of the ground's tufts, for an
+    // ordinary block (no door); -1 when there is none.
+    int freeShadow() const {
+        const auto& shadows = d->blockSenkaFolder->children();
+        for (int i = 0; i < static_cast<int>(shadows.size()); ++i) {
+            const auto* o = shadows[static_cast<std::size_t>(i)];
+            const int k = game::kindOfBlockName(o->name);
+            if (o->position().y > 7.0f && k != game::kind::door && k != game::kind::door2)
+                return i;
+        }
+        return -1;
+    }
     // The right button goes down over a world point in the next frame.
     void rightClickWorld(float x, float y) {
         hoverWorld(x, y);

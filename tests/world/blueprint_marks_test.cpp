@@ -20,17 +20,6 @@ constexpr int kLookFrames = 30;
 struct MarksWorld : AidsWorld {
     game::BlueprintMarks* marks = nullptr;
     MarksWorld() { marks = h.scene().find("blueprintMarks")->getComponent<game::BlueprintMarks>(); }
-    // A shadow cell high enough to be free of the ground's tufts, for an ordinary block.
-    int freeShadow() {
-        const auto& shadows = d->blockSenkaFolder->children();
-        for (int i = 0; i < static_cast<int>(shadows.size()); ++i) {
-            int k = game::kindOfBlockName(shadows[static_cast<std::size_t>(i)]->name);
-            if (shadows[static_cast<std::size_t>(i)]->position().y > 7.0f && k != kind::door &&
-                k != kind::door2)
-                return i;
-        }
-        return -1;
-    }
     engine::GameObject& shadow(int i) { return *d->blockSenkaFolder->child(i); }
     engine::Vec2 cellOf(int i) {
         auto p = shadow(i).position();
