@@ -208,6 +208,7 @@ struct AxesCase {
     float padX;
     float padY;
     Vec2 expected;
+    std::vector<engine::PadButton> dpad = {};
 };
 
 void PrintTo(const AxesCase& c, std::ostream* os) {
@@ -220,8 +221,10 @@ TEST_P(KeyAxes, KeysAndStickShareTheAxes) {
     const AxesCase& c = GetParam();
     InputFrame f;
     for (auto k : c.held) f.keys[static_cast<int>(k)] = true;
-    f.padX = c.padX;
-    f.padY = c.padY;
+    f.pad.connected = true;
+    f.pad.axes[static_cast<int>(engine::PadAxis::LeftX)] = c.padX;
+    f.pad.axes[static_cast<int>(engine::PadAxis::LeftY)] = c.padY;
+    for (auto b : c.dpad) f.pad.buttons[static_cast<int>(b)] = true;
     Input in;
     in.update(f);
     EXPECT_EQ(in.keyAxes(), c.expected);
@@ -231,11 +234,20 @@ using engine::Key;
 
 INSTANTIATE_TEST_SUITE_P(
     Input, KeyAxes,
-    ::testing::Values(AxesCase{"none", {}, 0, 0, {0, 0}},
-                      AxesCase{"left_up", {Key::Left, Key::Up}, 0, 0, {-1, 1}},
-                      AxesCase{"opposites_cancel", {Key::Left, Key::Right}, 0, 0, {0, 0}},
-                      AxesCase{"stick", {}, 0.5f, -0.25f, {0.5f, -0.25f}},
-                      AxesCase{"clamped", {Key::Right, Key::Down}, 0.8f, -0.8f, {1, -1}}),
+    ::testing::Values(
+        AxesCase{"none", {}, 0, 0, {0, 0}},
+        AxesCase{"left_up", {Key::Left, Key::Up}, 0, 0, {-1, 1}},
+        AxesCase{"opposites_cancel", {Key::Left, Key::Right}, 0, 0, {0, 0}},
+        AxesCase{"stick", {}, 0.5f, -0.25f, {0.5f, -0.25f}},
+        AxesCase{"clamped", {Key::Right, Key::Down}, 0.8f, -0.8f, {1, -1}},
+        AxesCase{
+            "dpad_left_up", {}, 0, 0, {-1, 1}, {engine::PadButton::Left, engine::PadButton::Up}},
+        AxesCase{"dpad_against_stick",
+                 {},
+                 0.5f,
+                 0,
+                 {-0.5f, -1},
+                 {engine::PadButton::Left, engine::PadButton::Down}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
