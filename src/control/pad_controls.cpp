@@ -45,36 +45,50 @@ int sign(float v) {
 }  // namespace
 
 void PadControls::fields(engine::Fields& f) const {
-    f("offsetX", offset_.x);
-    f("offsetY", offset_.y);
+    f("cellX", cell_.x);
+    f("cellY", cell_.y);
     f("showing", showing_);
     f("hidden", hidden_);
 }
 
-Vec2 PadControls::cursorPoint() const {
+Vec2 PadControls::home() const {
     const display* d = gameObject().getComponent<display>();
     if (!d || !d->player) return {};
     engine::Vec3 p = d->player->position();
-    Vec2 home = snapToCell({p.x, p.y});
-    return {home.x + static_cast<float>(offset_.x) * kCell,
-            home.y + static_cast<float>(offset_.y) * kCell};
+    return snapToCell({p.x, p.y});
 }
 
-bool PadControls::inReach(display& d, CellOffset o) const {
+CellOffset PadControls::offset() const {
+    Vec2 h = home(), c = cursorPoint();
+    return {static_cast<int>(std::lround((c.x - h.x) / kCell)),
+            static_cast<int>(std::lround((c.y - h.y) / kCell))};
+}
+
+Vec2 PadControls::cursorPoint() const {
+    if (!placed_) return home() + Vec2{kCell, 0};
+    return cell_;
+}
+
+bool PadControls::inReach(display& d, Vec2 cell) const {
     engine::Vec3 p = d.player->position();
-    Vec2 home = snapToCell({p.x, p.y});
-    float dx = home.x + static_cast<float>(o.x) * kCell - p.x;
-    float dy = home.y + static_cast<float>(o.y) * kCell - p.y;
+    float dx = cell.x - p.x, dy = cell.y - p.y;
     return std::sqrt(dx * dx + dy * dy) < kPlaceReach;
 }
 
 void PadControls::keepInReach(display& d) {
-    // The character moved: the cursor comes back towards it until it is in reach again.
-    for (int guard = 0; guard < 16 && !inReach(d, offset_); ++guard) {
-        if (std::abs(offset_.x) >= std::abs(offset_.y))
-            offset_.x -= offset_.x > 0 ? 1 : -1;
+    if (!placed_) {
+        cell_ = cursorPoint();
+        placed_ = true;
+    }
+    // The character moved away: the cursor comes towards it, a cell at a time, until in reach.
+    Vec2 h = home();
+    for (int guard = 0; guard < 256 && !inReach(d, cell_); ++guard) {
+        float dx = h.x - cell_.x, dy = h.y - cell_.y;
+        if (std::abs(dx) >= std::abs(dy))
+            cell_.x += dx > 0 ? kCell : -kCell;
         else
-            offset_.y -= offset_.y > 0 ? 1 : -1;
+            cell_.y += dy > 0 ? kCell : -kCell;
+        cell_ = snapToCell(cell_);
     }
 }
 
@@ -96,14 +110,15 @@ void PadControls::moveCursor(display& d, Vec2 stick) {
     heldDirection_ = dir;
     if (!step) return;
     // Each direction on its own, so that a diagonal at the edge of reach still slides along it.
-    CellOffset both{offset_.x + dir.x, offset_.y + dir.y};
-    if (inReach(d, both)) {
-        offset_ = both;
-    } else if (CellOffset across{offset_.x + dir.x, offset_.y}; dir.x != 0 && inReach(d, across)) {
-        offset_ = across;
-    } else if (CellOffset up{offset_.x, offset_.y + dir.y}; dir.y != 0 && inReach(d, up)) {
-        offset_ = up;
+    Vec2 across{static_cast<float>(dir.x) * kCell, 0}, up{0, static_cast<float>(dir.y) * kCell};
+    if (inReach(d, cell_ + across + up)) {
+        cell_ = cell_ + across + up;
+    } else if (dir.x != 0 && inReach(d, cell_ + across)) {
+        cell_ = cell_ + across;
+    } else if (dir.y != 0 && inReach(d, cell_ + up)) {
+        cell_ = cell_ + up;
     }
+    cell_ = snapToCell(cell_);
 }
 
 void PadControls::stepBar(display& d, int by) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game on a gamepad. The left stick and the d-pad steer the on-screen joystick (its rules,
 // thresholds and all) and A jumps (stickControls). Here: a cell cursor that the right stick
-// moves by whole cells, never out of the character's placing reach, shown as the build cursor
+// moves by whole cells, never out of the character's placing reach (it stays on its cell while
+// the character moves and is drawn back when it would leave the reach), shown as the build cursor
 // shows the mouse's cell; the right trigger taps the world there (display::touchWorld, the one
 // way a finger touches it) and the left trigger picks the material there as a right click does.
 // LB and RB step through the bar's slots, Y opens and closes the bag, X the crafting panel,
@@ -43,7 +44,7 @@ class PadControls : public engine::GameBehaviour<PadControls> {
     void fields(engine::Fields& f) const override;
 
     // The cursor's cell, whole cells from the character's own cell.
-    CellOffset offset() const { return offset_; }
+    CellOffset offset() const;
     // The world point of the cursor's cell, while the pad is in use and the world takes it.
     bool showing() const { return showing_; }
     engine::Vec2 cursorPoint() const;
@@ -53,12 +54,16 @@ class PadControls : public engine::GameBehaviour<PadControls> {
   private:
     void moveCursor(display& d, engine::Vec2 stick);
     void keepInReach(display& d);
-    bool inReach(display& d, CellOffset offset) const;
+    bool inReach(display& d, engine::Vec2 cell) const;
+    engine::Vec2 home() const;  // the character's cell
     void stepBar(display& d, int by);
     void buttons(display& d);
     void hideTouchControls(display& d, bool hide);
 
-    CellOffset offset_{1, 0};
+    // The cell it is on: it stays there while the character moves, until it would be out of
+    // reach. Placed beside the character when the pad first plays.
+    engine::Vec2 cell_;
+    bool placed_ = false;
     CellOffset heldDirection_{0, 0};
     float repeatLeft_ = 0;
     bool rightTrigger_ = false;  // pulled past kPush last frame

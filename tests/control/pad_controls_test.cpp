@@ -236,7 +236,7 @@ TEST(PadCursor, TheLeftTriggerPicksTheBlueprintsMaterialAsARightClick) {
     w.select(k, 1, 25);
     w.d->globalItemSelected = 0;
     w.press(PadButton::A);
-    w.h.frames(2);
+    w.goTo({1, 0});
     ASSERT_EQ(w.pad->offset(), (game::CellOffset{1, 0}));
     w.pull(PadAxis::LT);
     EXPECT_EQ(w.d->globalItemSelected, 25);
