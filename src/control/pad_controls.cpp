@@ -38,6 +38,15 @@ bool pressFirst(engine::Scene& s, std::initializer_list<std::string_view> names)
     return false;
 }
 
+bool shown(const engine::ObjectRef& r) {
+    return r && r->activeInHierarchy();
+}
+
+// The pause menu or an end screen is up.
+bool screenUp(const display& d) {
+    return shown(d.pauseUI) || shown(d.gameEndUI) || shown(d.gameCompletedUI);
+}
+
 int sign(float v) {
     return v > PadControls::kPush ? 1 : (v < -PadControls::kPush ? -1 : 0);
 }
@@ -135,15 +144,15 @@ void PadControls::stepBar(display& d, int by) {
     if (auto* b = slot ? slot->getComponent<inventoryUI>() : nullptr) b->onClickShortInventory();
 }
 
-void PadControls::buttons(display& d) {
+void PadControls::buttons(display& d, bool play) {
     const engine::Input& in = engine().input;
     engine::Scene& s = scene();
     if (in.padPressed(PadButton::Start)) pressFirst(s, {"continueButton", "pauseButton"});
+    // The bag and the crafting panel open over play, never under a menu or an end screen.
+    if (screenUp(d)) return;
     if (in.padPressed(PadButton::Y)) pressFirst(s, {"bagCloseButton", "inventoryButton"});
     if (in.padPressed(PadButton::X))
         pressFirst(s, {"craftPanelClose", "craftSelfPanelClose", "craftButton"});
-    auto* cursor = gameObject().getComponent<BuildCursor>();
-    bool play = cursor && cursor->playing(d);
     if (!play) return;
     if (in.padPressed(PadButton::LB)) stepBar(d, -1);
     if (in.padPressed(PadButton::RB)) stepBar(d, 1);
@@ -193,9 +202,11 @@ void PadControls::update() {
     hideTouchControls(*d, in.padInUse());
     auto* cursor = gameObject().getComponent<BuildCursor>();
     auto* s = d->player ? d->player->getComponent<stick>() : nullptr;
-    bool play = cursor && s && cursor->playing(*d);
+    // A panel over the world (crafting, a chest) takes the pad from it, as it takes taps.
+    bool play = cursor && s && cursor->playing(*d) && !shown(d->craftingInventory) &&
+                !shown(s->craftingInventorySelf) && !shown(d->chestInventory);
     showing_ = play && in.padInUse();
-    buttons(*d);
+    buttons(*d, play);
     bool right = in.padAxis(PadAxis::RT) > kPush, left = in.padAxis(PadAxis::LT) > kPush;
     bool rightPulled = right && !rightTrigger_, leftPulled = left && !leftTrigger_;
     rightTrigger_ = right;

@@ -57,7 +57,7 @@ class PadControls : public engine::GameBehaviour<PadControls> {
     bool inReach(display& d, engine::Vec2 cell) const;
     engine::Vec2 home() const;  // the character's cell
     void stepBar(display& d, int by);
-    void buttons(display& d);
+    void buttons(display& d, bool play);
     void hideTouchControls(display& d, bool hide);
 
     // The cell it is on: it stays there while the character moves, until it would be out of

@@ -285,6 +285,11 @@ TEST(PadButtons, YOpensTheBagXTheCraftingPanelStartPauses) {
     for (const char* panel : {"craftPanelClose", "craftSelfPanelClose"})
         if (auto* o = w.h.find(panel); o && o->live()) crafting = true;
     EXPECT_TRUE(crafting) << "the crafting panel is up";
+    // Over the panel the world takes no pull of the trigger, as it takes no tap.
+    const int blocks = static_cast<int>(w.d->blocksFolder->children().size());
+    w.pull(PadAxis::RT);
+    w.settle();
+    EXPECT_EQ(static_cast<int>(w.d->blocksFolder->children().size()), blocks);
     w.press(PadButton::X);
     for (const char* panel : {"craftPanelClose", "craftSelfPanelClose"})
         if (auto* o = w.h.find(panel)) {
@@ -294,6 +299,14 @@ TEST(PadButtons, YOpensTheBagXTheCraftingPanelStartPauses) {
     w.press(PadButton::Start);
     EXPECT_TRUE(open(w.d->pauseUI));
     EXPECT_EQ(w.h.engine().time.timeScale, 0.0f);
+    // Under the pause menu neither the bag nor the crafting panel opens.
+    w.press(PadButton::Y);
+    w.press(PadButton::X);
+    EXPECT_FALSE(open(w.d->longInventory));
+    for (const char* panel : {"craftPanelClose", "craftSelfPanelClose"})
+        if (auto* o = w.h.find(panel)) {
+            EXPECT_FALSE(o->live()) << panel;
+        }
     w.press(PadButton::Start);
     EXPECT_FALSE(open(w.d->pauseUI));
     EXPECT_GT(w.h.engine().time.timeScale, 0.0f);
