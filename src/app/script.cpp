@@ -42,6 +42,8 @@ constexpr CommandSpec kCommands[] = {
     {"quit", 0, "quit"},
     {"key", 1, "key NAME"},
     {"hold", 2, "hold NAME on|off"},
+    {"pad", 2, "pad BUTTON on|off"},
+    {"pad-axis", 2, "pad-axis AXIS VALUE"},
 };
 
 // Finite decimal numbers only, the whole word: "nan", "inf", hexadecimal and anything the C
@@ -80,6 +82,28 @@ std::optional<engine::Key> keyByName(const std::string& name) {
         {"enter", Key::Enter}, {"backspace", Key::Backspace}};
     auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<engine::PadButton> padButtonByName(const std::string& name) {
+    using engine::PadButton;
+    static const std::map<std::string, PadButton> buttons{
+        {"a", PadButton::A},         {"b", PadButton::B},       {"x", PadButton::X},
+        {"y", PadButton::Y},         {"lb", PadButton::LB},     {"rb", PadButton::RB},
+        {"start", PadButton::Start}, {"back", PadButton::Back}, {"up", PadButton::Up},
+        {"down", PadButton::Down},   {"left", PadButton::Left}, {"right", PadButton::Right}};
+    auto it = buttons.find(name);
+    if (it == buttons.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<engine::PadAxis> padAxisByName(const std::string& name) {
+    using engine::PadAxis;
+    static const std::map<std::string, PadAxis> axes{
+        {"leftx", PadAxis::LeftX},   {"lefty", PadAxis::LeftY}, {"rightx", PadAxis::RightX},
+        {"righty", PadAxis::RightY}, {"lt", PadAxis::LT},       {"rt", PadAxis::RT}};
+    auto it = axes.find(name);
+    if (it == axes.end()) return std::nullopt;
     return it->second;
 }
 
@@ -161,6 +185,21 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseScript(const std::str
                 return ScriptError{lineNo, fmt::format("unknown key '{}'", cmd.args[0])};
             if (name == "hold" && cmd.args[1] != "on" && cmd.args[1] != "off")
                 return ScriptError{lineNo, "usage: hold NAME on|off"};
+        }
+        if (name == "pad") {
+            if (!padButtonByName(cmd.args[0]))
+                return ScriptError{lineNo, fmt::format("unknown pad button '{}'", cmd.args[0])};
+            if (cmd.args[1] != "on" && cmd.args[1] != "off")
+                return ScriptError{lineNo, "usage: pad BUTTON on|off"};
+        }
+        if (name == "pad-axis") {
+            auto a = padAxisByName(cmd.args[0]);
+            if (!a) return ScriptError{lineNo, fmt::format("unknown pad axis '{}'", cmd.args[0])};
+            bool trigger = *a == engine::PadAxis::LT || *a == engine::PadAxis::RT;
+            float v;
+            if (!parseFloat(cmd.args[1], v) || v > 1 || v < (trigger ? 0 : -1))
+                return ScriptError{lineNo, trigger ? "usage: pad-axis lt|rt VALUE (0 to 1)"
+                                                   : "usage: pad-axis AXIS VALUE (-1 to 1)"};
         }
         out.push_back(std::move(cmd));
     }
@@ -273,6 +312,12 @@ void ScriptRunner::run(const ScriptCommand& c) {
     } else if (c.name == "hold") {
         auto k = static_cast<int>(*keyByName(c.args[0]));
         held_[k] = c.args[1] == "on";
+    } else if (c.name == "pad") {
+        pad_.connected = true;
+        pad_.buttons[static_cast<int>(*padButtonByName(c.args[0]))] = c.args[1] == "on";
+    } else if (c.name == "pad-axis") {
+        pad_.connected = true;
+        pad_.axes[static_cast<int>(*padAxisByName(c.args[0]))] = num(c.args[1]);
     } else if (auto it = handlers_.find(c.name); it != handlers_.end()) {
         it->second(c);
     }
@@ -293,6 +338,14 @@ void ScriptRunner::feed(engine::InputFrame& f) {
         f.keysPressed[static_cast<int>(k)] = true;
     }
     keyTaps_.clear();
+    // The simulated pad, plugged in from its first command on, joins any real one.
+    if (pad_.connected) {
+        f.pad.connected = true;
+        for (int b = 0; b < static_cast<int>(engine::PadButton::Count); ++b)
+            f.pad.buttons[b] = f.pad.buttons[b] || pad_.buttons[b];
+        for (int a = 0; a < static_cast<int>(engine::PadAxis::Count); ++a)
+            if (std::fabs(pad_.axes[a]) > std::fabs(f.pad.axes[a])) f.pad.axes[a] = pad_.axes[a];
+    }
 }
 
 }  // namespace app

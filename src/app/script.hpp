@@ -85,9 +85,13 @@ class ScriptRunner {
     std::int64_t nextId_ = 100;
     std::vector<engine::Key> keyTaps_;
     bool held_[static_cast<int>(engine::Key::Count)] = {};
+    engine::PadState pad_;  // the simulated pad: what the pad commands hold
 };
 
 // Names accepted by the key command.
 std::optional<engine::Key> keyByName(const std::string& name);
+// Names accepted by the pad and pad-axis commands.
+std::optional<engine::PadButton> padButtonByName(const std::string& name);
+std::optional<engine::PadAxis> padAxisByName(const std::string& name);
 
 }  // namespace app

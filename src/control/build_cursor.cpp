@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "base/grid.hpp"
+#include "control/pad_controls.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "hub/display.hpp"
@@ -163,11 +164,25 @@ void BuildCursor::update() {
     effects(*d);
 }
 
+void BuildCursor::pickAt(Vec2 worldPoint) {
+    if (display* d = gameObject().getComponent<display>()) pick(*d, worldPoint);
+}
+
 void BuildCursor::hover(display& d) {
     engine::Engine& e = engine();
     auto at = e.input.hover();
     auto* cam = gameObject().getComponent<engine::Camera>();
     auto* s = d.player ? d.player->getComponent<stick>() : nullptr;
+    // With the pad in use the cursor shows the pad's cell instead of the mouse's.
+    if (auto* pad = gameObject().getComponent<PadControls>(); pad && e.input.padInUse()) {
+        if (!s || !pad->showing()) {
+            showAction(TouchAction::None, {});
+            return;
+        }
+        TouchAim aim = aimTouch(d, scene().physics(), *d.player, s->inventory, pad->cursorPoint());
+        showAction(aim.action, aim.cell);
+        return;
+    }
     // Over a control the pointer works the control, not the world behind it.
     if (!at || !cam || !s || !playing(d) || e.uiHit(*at)) {
         showAction(TouchAction::None, {});

@@ -29,6 +29,10 @@ enum class TouchAction {
     OutOfReach,  // would break or place, but the character is too far away
 };
 
+// How far from the character a touch breaks an object and places into an empty cell.
+constexpr float kBreakReach = 3.3f;
+constexpr float kPlaceReach = 4.0f;
+
 struct TouchAim {
     TouchAction action = TouchAction::None;
     engine::Vec2 cell;                     // what is acted on: the cell, or the object's centre
@@ -61,10 +65,13 @@ class BuildCursor : public engine::GameBehaviour<BuildCursor> {
     engine::Vec2 shownCell() const { return shownCell_; }
     // The slot a right click at this world point would select, or -1 for none.
     int pickSlot(engine::Vec2 worldPoint) const;
+    // Picks the slot a right click there picks (the pad's left trigger).
+    void pickAt(engine::Vec2 worldPoint);
+    // The world takes touches and the cursor shows: play runs, no menu or bag is up.
+    bool playing(const display& d) const;
 
   private:
     void build();
-    bool playing(const display& d) const;
     void hover(display& d);
     void pick(display& d, engine::Vec2 worldPoint);
     void effects(display& d);

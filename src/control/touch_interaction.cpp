@@ -29,8 +29,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kBreakReach = 3.3f;
-constexpr float kPlaceReach = 4.0f;
 constexpr float kDropOffset = -0.3f;
 constexpr float kDropPushSide = 30.0f;
 constexpr float kDropPushUp = 180.0f;
@@ -413,18 +411,21 @@ void display::touchStep() {
         if (t.phase != engine::TouchPhase::Began) continue;  // a held finger acts once
         // A touch that starts on a control belongs to that control, not to the world behind it.
         if (t.beganOverUI) continue;
-        if (longInventory && longInventory->activeInHierarchy()) continue;
-        stick* s = player ? player->getComponent<stick>() : nullptr;
-        if (!s || !s->live) continue;
-        Vec2 point = cam->screenToWorld(t.position);
-        TouchContext c{*this, scene(), scene().physics(), *player, s->inventory, point};
-        TouchAim aim = aimTouch(*this, c.physics, *player, s->inventory, point);
-        if (auto* cursor = gameObject().getComponent<BuildCursor>()) cursor->touched(aim, point);
-        if (aim.target) {
-            if (aim.inReach) breakObject(c, *aim.target);
-        } else if (aim.action == TouchAction::Place) {
-            place(c, *aim.block, aim.cell);
-        }
+        touchWorld(cam->screenToWorld(t.position));
+    }
+}
+
+void display::touchWorld(Vec2 point) {
+    if (longInventory && longInventory->activeInHierarchy()) return;
+    stick* s = player ? player->getComponent<stick>() : nullptr;
+    if (!s || !s->live) return;
+    TouchContext c{*this, scene(), scene().physics(), *player, s->inventory, point};
+    TouchAim aim = aimTouch(*this, c.physics, *player, s->inventory, point);
+    if (auto* cursor = gameObject().getComponent<BuildCursor>()) cursor->touched(aim, point);
+    if (aim.target) {
+        if (aim.inReach) breakObject(c, *aim.target);
+    } else if (aim.action == TouchAction::Place) {
+        place(c, *aim.block, aim.cell);
     }
 }
 

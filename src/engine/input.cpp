@@ -1,6 +1,7 @@
 #include "engine/input.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -72,8 +73,16 @@ void Input::update(const InputFrame& frame) {
     ignored_ = std::move(ignored);
     std::erase_if(order_, [&](std::int64_t id) { return touch(id) == nullptr; });
     if (const Touch* p = primary()) pointer_ = p->position;
+    bool fingerDown = std::any_of(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) { return t.phase == TouchPhase::Began; });
+    bool mouseMoved =
+        frame.hover && (!raw_.hover || frame.hoverX != raw_.hoverX || frame.hoverY != raw_.hoverY);
+    previousPad_ = raw_.pad;
     raw_ = frame;
     raw_.touches.clear();
+    // An unplugged pad leaves nothing held, whatever the backend last read from it.
+    if (!raw_.pad.connected) raw_.pad = PadState{};
+    updatePadInUse(fingerDown || mouseMoved);
 }
 
 const Touch* Input::touch(std::int64_t id) const {
@@ -98,8 +107,24 @@ void Input::markOverUI(std::int64_t id) {
         if (t.fingerId == id) t.beganOverUI = true;
 }
 
+void Input::updatePadInUse(bool pointerActed) {
+    const PadState& pad = raw_.pad;
+    bool woke = false;
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        woke = woke || (pad.buttons[b] && !previousPad_.buttons[b]);
+    for (float a : pad.axes) woke = woke || std::abs(a) > kPadWake;
+    if (!pad.connected || pointerActed)
+        padInUse_ = false;
+    else if (woke)
+        padInUse_ = true;
+}
+
 Vec2 Input::keyAxes() const {
-    float x = raw_.padX, y = raw_.padY;
+    float x = raw_.pad.axis(PadAxis::LeftX), y = raw_.pad.axis(PadAxis::LeftY);
+    if (raw_.pad.held(PadButton::Left)) x -= 1;
+    if (raw_.pad.held(PadButton::Right)) x += 1;
+    if (raw_.pad.held(PadButton::Up)) y += 1;
+    if (raw_.pad.held(PadButton::Down)) y -= 1;
     if (held(raw_, Key::Left)) x -= 1;
     if (held(raw_, Key::Right)) x += 1;
     if (held(raw_, Key::Up)) y += 1;

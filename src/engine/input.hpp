@@ -43,18 +43,33 @@ class Input {
     bool keyPressed(Key k) const { return pressed(raw_, k); }
     void markOverUI(std::int64_t id);
 
-    // Keyboard/gamepad steering for the joystick, [-1, 1], y up.
+    // Keyboard/gamepad steering for the joystick, [-1, 1], y up: the arrow keys, the pad's
+    // d-pad and its left stick.
     Vec2 keyAxes() const;
+
+    // The gamepad (all pads plugged in, as one). Unplugged, every button is up and every axis 0.
+    bool padConnected() const { return raw_.pad.connected; }
+    bool padHeld(PadButton b) const { return raw_.pad.held(b); }
+    // Went down this frame (held now, not in the frame before): one press, however long held.
+    bool padPressed(PadButton b) const { return raw_.pad.held(b) && !previousPad_.held(b); }
+    float padAxis(PadAxis a) const { return raw_.pad.axis(a); }
+    // The player is playing with the pad: it woke with a press or a push past kPadWake, and no
+    // finger has come down and the mouse has not moved since. The touch controls hide meanwhile.
+    bool padInUse() const { return padInUse_; }
+    static constexpr float kPadWake = 0.5f;
     // Axes forced by the automation script (joy H V), until changed.
     std::optional<Vec2> scriptedAxes;
 
   private:
+    void updatePadInUse(bool pointerActed);
     std::vector<Touch> touches_;
     std::vector<std::int64_t> order_;  // finger ids in the order they went down
     std::vector<std::int64_t> pendingEnd_;
     std::unordered_set<std::int64_t> ignored_;  // fingers down beyond the limit
     Vec2 pointer_;
     InputFrame raw_;
+    PadState previousPad_;
+    bool padInUse_ = false;
 };
 
 }  // namespace engine

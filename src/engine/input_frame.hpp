@@ -21,15 +21,28 @@ struct RawTouch {
 // Android's Back arrives as Escape.
 enum class Key : int { Left, Right, Up, Down, Space, Escape, Enter, Backspace, F11, Count };
 
+// A gamepad's controls, named as on the common layout (A is the south face button).
+enum class PadButton : int { A, B, X, Y, LB, RB, Start, Back, Up, Down, Left, Right, Count };
+// Sticks read -1 to 1 with y up; the triggers 0 (let go) to 1 (pulled all the way).
+enum class PadAxis : int { LeftX, LeftY, RightX, RightY, LT, RT, Count };
+
+// The pads plugged in, as one: a button is held when it is held on any of them, an axis reads
+// the one deflected furthest. Nothing plugged in: connected is false and everything reads 0.
+struct PadState {
+    bool connected = false;
+    bool buttons[static_cast<int>(PadButton::Count)] = {};
+    float axes[static_cast<int>(PadAxis::Count)] = {};
+    bool held(PadButton b) const { return buttons[static_cast<int>(b)]; }
+    float axis(PadAxis a) const { return axes[static_cast<int>(a)]; }
+};
+
 struct InputFrame {
     std::vector<RawTouch> touches;  // every finger down now, plus those lifted this frame
     bool keys[static_cast<int>(Key::Count)] = {};         // held now
     bool keysPressed[static_cast<int>(Key::Count)] = {};  // went down this frame
-    float padX = 0;                                       // gamepad left stick, [-1, 1], y up
-    float padY = 0;
-    bool padA = false;       // gamepad south button held (jump)
-    std::string text;        // text typed this frame (UTF-8)
-    bool quit = false;       // window closed
+    PadState pad;                                         // the gamepad, held now
+    std::string text;                                     // text typed this frame (UTF-8)
+    bool quit = false;                                    // window closed
     bool focusLost = false;  // window lost focus / app went to the background this frame
     int windowWidth = 1280;  // drawable size in pixels
     int windowHeight = 720;

@@ -162,6 +162,9 @@ class display : public engine::GameBehaviour<display> {
     void StartPlayerSleep();
     engine::Routine sleepRoutine();
     void touchStep();
+    // A tap on the world at this point, as a finger's: the one way the world is touched (a
+    // finger, or the pad's trigger on its cursor).
+    void touchWorld(engine::Vec2 point);
     // Centre of the grid cell under a world point (halves go to the even cell).
     static engine::Vec2 cellOf(engine::Vec2 worldPoint);
 

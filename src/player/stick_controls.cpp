@@ -9,7 +9,7 @@ void stickControls::update() {
     auto* s = gameObject().getComponent<stick>();
     if (!s) return;
     const engine::InputFrame& raw = engine().input.raw();
-    bool pad = raw.padA;
+    bool pad = raw.pad.held(engine::PadButton::A);
     bool padPressed = pad && !padJumpHeld;
     padJumpHeld = pad;
     // Space belongs to the text field while the on-screen keyboard is up.

@@ -2,6 +2,7 @@
 
 #include "control/build_cursor.hpp"
 #include "control/live_count.hpp"
+#include "control/pad_controls.hpp"
 #include "hub/display.hpp"
 #include "inventory/craft_screen.hpp"
 #include "player/stick.hpp"
@@ -21,6 +22,7 @@ const engine::Color kLegendTint{1, 1, 1, 0.92f};
 void buildBuildAids(engine::Scene& s, const GameAssets& a, display& d, GameCanvases& ui) {
     engine::GameObject& cam = d.gameObject();
     if (!cam.getComponent<BuildCursor>()) cam.addComponent<BuildCursor>();
+    if (!cam.getComponent<PadControls>()) cam.addComponent<PadControls>();
     s.create("blueprintMarks").addComponent<BlueprintMarks>();
     if (!ui.hud) return;
     engine::GameObject& legend =

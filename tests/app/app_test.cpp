@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "app/script.hpp"
+#include "control/pad_controls.hpp"
+#include "engine/physics.hpp"
+#include "hub/display.hpp"
 #include "platform/local_http_server.hpp"
 #include "support/file_bytes.hpp"
 #include "support/game_harness.hpp"
@@ -187,6 +190,20 @@ TEST(AppSlow, MalformedScriptLinesStopTheRunBeforeItStarts) {
         {"0 quit\n1 type " + std::string(4090, 'a') + "\n", 2},
         // A byte-order mark is skipped only where an editor puts it: at the very start.
         {"0 quit\n" + kByteOrderMark + "1 quit\n", 2},
+        // The pad: its twelve buttons on or off, its six axes within their ranges.
+        {"0 pad a on\n1 pad z on\n", 2},
+        {"1 pad A on\n", 1},
+        {"1 pad start\n", 1},
+        {"1 pad b pressed\n", 1},
+        {"1 pad x on off\n", 1},
+        {"0 quit\n1 pad-axis leftz 0\n", 2},
+        {"1 pad-axis leftx\n", 1},
+        {"1 pad-axis leftx 1.01\n", 1},
+        {"1 pad-axis righty -1.5\n", 1},
+        {"1 pad-axis lt -0.1\n", 1},
+        {"1 pad-axis rt 2\n", 1},
+        {"1 pad-axis lefty nan\n", 1},
+        {"1 pad-axis rightx far\n", 1},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -554,6 +571,30 @@ TEST(Script, LinesAndCoordinatesAreBoundedAtTheirLimitsExactly) {
     }
 }
 
+TEST(Script, PadLinesTakeEveryButtonAndAxisToTheEndsOfTheirRanges) {
+    // Frames only go forwards: each kind of line at a frame of its own.
+    std::string lines[6];
+    for (const char* b :
+         {"a", "b", "x", "y", "lb", "rb", "start", "back", "up", "down", "left", "right"}) {
+        lines[0] += std::string("1 pad ") + b + " on\n";
+        lines[1] += std::string("2 pad ") + b + " off\n";
+    }
+    for (const char* a : {"leftx", "lefty", "rightx", "righty"}) {
+        lines[2] += std::string("3 pad-axis ") + a + " -1\n";
+        lines[3] += std::string("4 pad-axis ") + a + " 1\n";
+    }
+    for (const char* t : {"lt", "rt"}) {
+        lines[4] += std::string("5 pad-axis ") + t + " 0\n";
+        lines[5] += std::string("6 pad-axis ") + t + " 1\n";
+    }
+    std::string text;
+    for (const auto& l : lines) text += l;
+    auto parsed = app::parseScript(text);
+    auto* cmds = std::get_if<std::vector<app::ScriptCommand>>(&parsed);
+    ASSERT_NE(cmds, nullptr) << std::get<app::ScriptError>(parsed).message;
+    EXPECT_EQ(cmds->size(), 12u * 2 + 4 * 2 + 2 * 2);
+}
+
 TEST(AppSlow, AByteOrderMarkAtTheStartOfAScriptIsSkipped) {
     TempDir dir;
     auto mid = dir.path() / "mid.json";
@@ -859,6 +900,33 @@ TEST_F(ScriptOnTheGame, UpLetsGoOfATouchWhoseElementWasHiddenMeanwhile) {
     ASSERT_FALSE(done.live()) << "the pause must hide the clock";
     EXPECT_EQ(game.engine().input.touchCount(), 0);
     EXPECT_FALSE(done.getComponent<engine::Button>()->pressed);
+}
+
+TEST_F(ScriptOnTheGame, PadCommandsPlugInASimulatedPadThatPlacesWithTheTrigger) {
+    game.load("Staza1");
+    game.frames(300);  // past the countdown
+    auto* d = game::display::of(game.scene());
+    ASSERT_FALSE(game.engine().input.padConnected()) << "the headless backend has no pad";
+    // The cursor one cell up from its start beside the character (an empty cell above the
+    // ground), then the right trigger: a block where the cursor is.
+    auto* pad = d->gameObject().getComponent<game::PadControls>();
+    ASSERT_NE(pad, nullptr);
+    run("0 pad a on\n1 pad a off\n3 pad-axis righty 1\n4 pad-axis righty 0\n", 40);
+    EXPECT_TRUE(game.engine().input.padConnected());
+    EXPECT_TRUE(game.engine().input.padInUse());
+    engine::Vec2 cell = pad->cursorPoint();
+    auto blocks = [&] {
+        int n = 0;
+        for (const auto& hit : game.scene().physics().overlapPointAll(cell))
+            if (hit.object->parent() == d->blocksFolder.get()) ++n;
+        return n;
+    };
+    ASSERT_EQ(blocks(), 0);
+    run("0 pad-axis rt 1\n1 pad-axis rt 0\n", 6);
+    EXPECT_EQ(blocks(), 1);
+    // A run's simulated pad lets go of everything when the runner goes.
+    game.frames(2);
+    EXPECT_FALSE(game.engine().input.padConnected());
 }
 
 TEST(AppSlow, FallingIntoTheDeadlyZoneEndsTheGameAndWipesTheStore) {

@@ -208,6 +208,7 @@ struct AxesCase {
     float padX;
     float padY;
     Vec2 expected;
+    std::vector<engine::PadButton> dpad = {};
 };
 
 void PrintTo(const AxesCase& c, std::ostream* os) {
@@ -220,8 +221,10 @@ TEST_P(KeyAxes, KeysAndStickShareTheAxes) {
     const AxesCase& c = GetParam();
     InputFrame f;
     for (auto k : c.held) f.keys[static_cast<int>(k)] = true;
-    f.padX = c.padX;
-    f.padY = c.padY;
+    f.pad.connected = true;
+    f.pad.axes[static_cast<int>(engine::PadAxis::LeftX)] = c.padX;
+    f.pad.axes[static_cast<int>(engine::PadAxis::LeftY)] = c.padY;
+    for (auto b : c.dpad) f.pad.buttons[static_cast<int>(b)] = true;
     Input in;
     in.update(f);
     EXPECT_EQ(in.keyAxes(), c.expected);
@@ -231,12 +234,108 @@ using engine::Key;
 
 INSTANTIATE_TEST_SUITE_P(
     Input, KeyAxes,
-    ::testing::Values(AxesCase{"none", {}, 0, 0, {0, 0}},
-                      AxesCase{"left_up", {Key::Left, Key::Up}, 0, 0, {-1, 1}},
-                      AxesCase{"opposites_cancel", {Key::Left, Key::Right}, 0, 0, {0, 0}},
-                      AxesCase{"stick", {}, 0.5f, -0.25f, {0.5f, -0.25f}},
-                      AxesCase{"clamped", {Key::Right, Key::Down}, 0.8f, -0.8f, {1, -1}}),
+    ::testing::Values(
+        AxesCase{"none", {}, 0, 0, {0, 0}},
+        AxesCase{"left_up", {Key::Left, Key::Up}, 0, 0, {-1, 1}},
+        AxesCase{"opposites_cancel", {Key::Left, Key::Right}, 0, 0, {0, 0}},
+        AxesCase{"stick", {}, 0.5f, -0.25f, {0.5f, -0.25f}},
+        AxesCase{"clamped", {Key::Right, Key::Down}, 0.8f, -0.8f, {1, -1}},
+        AxesCase{
+            "dpad_left_up", {}, 0, 0, {-1, 1}, {engine::PadButton::Left, engine::PadButton::Up}},
+        AxesCase{"dpad_against_stick",
+                 {},
+                 0.5f,
+                 0,
+                 {-0.5f, -1},
+                 {engine::PadButton::Left, engine::PadButton::Down}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using engine::PadAxis;
+using engine::PadButton;
+
+InputFrame padFrame(std::vector<PadButton> held = {},
+                    std::vector<std::pair<PadAxis, float>> axes = {}, bool connected = true) {
+    InputFrame f;
+    f.pad.connected = connected;
+    for (auto b : held) f.pad.buttons[static_cast<int>(b)] = true;
+    for (auto [a, v] : axes) f.pad.axes[static_cast<int>(a)] = v;
+    return f;
+}
+
+TEST(InputPad, APressIsTheFrameAButtonGoesDownHoldingIsNoNewPress) {
+    Input in;
+    in.update(padFrame());
+    in.update(padFrame({PadButton::X, PadButton::Down}));
+    EXPECT_TRUE(in.padPressed(PadButton::X));
+    EXPECT_TRUE(in.padPressed(PadButton::Down));
+    EXPECT_FALSE(in.padPressed(PadButton::A));
+    in.update(padFrame({PadButton::X, PadButton::Down}));
+    EXPECT_TRUE(in.padHeld(PadButton::X));
+    EXPECT_FALSE(in.padPressed(PadButton::X)) << "held, not pressed again";
+    in.update(padFrame({PadButton::Down}));
+    in.update(padFrame({PadButton::X, PadButton::Down}));
+    EXPECT_TRUE(in.padPressed(PadButton::X)) << "let go and pressed again";
+    EXPECT_FALSE(in.padPressed(PadButton::Down));
+}
+
+TEST(InputPad, UnpluggedEverythingReadsUpAndZeroWhateverTheFrameCarried) {
+    Input in;
+    in.update(padFrame({PadButton::A, PadButton::Right},
+                       {{PadAxis::LeftX, 1}, {PadAxis::RightY, -1}, {PadAxis::RT, 1}}));
+    ASSERT_TRUE(in.padInUse());
+    ASSERT_EQ(in.keyAxes(), (Vec2{1, 0}));
+    // A backend that forgot to clear its last reading still sends nothing once unplugged.
+    in.update(padFrame({PadButton::A, PadButton::Right},
+                       {{PadAxis::LeftX, 1}, {PadAxis::RightY, -1}, {PadAxis::RT, 1}}, false));
+    EXPECT_FALSE(in.padConnected());
+    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a)
+        EXPECT_EQ(in.padAxis(static_cast<PadAxis>(a)), 0.0f) << a;
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        EXPECT_FALSE(in.padHeld(static_cast<PadButton>(b))) << b;
+    EXPECT_EQ(in.keyAxes(), (Vec2{0, 0}));
+    EXPECT_FALSE(in.padInUse());
+    // Plugged in again holding A: that is a press (it was up while unplugged).
+    in.update(padFrame({PadButton::A}));
+    EXPECT_TRUE(in.padPressed(PadButton::A));
+}
+
+TEST(InputPad, InUseFromAPressOrAPushUntilAFingerOrTheMouseMoves) {
+    struct Step {
+        const char* what;
+        InputFrame frame;
+        bool inUse;
+    };
+    InputFrame touch = padFrame();
+    touch.touches = {{1, 10, 10, true}};
+    InputFrame held = padFrame();
+    held.touches = {{1, 10, 10, true}};
+    InputFrame mouse = padFrame();
+    mouse.hover = true;
+    mouse.hoverX = 5;
+    InputFrame pulled = mouse;  // the mouse resting where it came
+    pulled.pad.axes[static_cast<int>(PadAxis::RT)] = 0.9f;
+    InputFrame still = mouse;
+    InputFrame moved = mouse;
+    moved.hoverX = 6;
+    const Step steps[] = {
+        {"plugged in", padFrame(), false},
+        {"a stick near its centre", padFrame({}, {{PadAxis::LeftX, 0.3f}}), false},
+        {"a trigger touched", padFrame({}, {{PadAxis::LT, 0.4f}}), false},
+        {"a stick pushed", padFrame({}, {{PadAxis::RightY, -0.8f}}), true},
+        {"a finger down", touch, false},
+        {"the finger held", held, false},
+        {"a button", padFrame({PadButton::Start}), true},
+        {"the mouse comes over the window", mouse, false},
+        {"a trigger pulled", pulled, true},
+        {"the mouse where it was", still, true},
+        {"the mouse moves", moved, false},
+    };
+    Input in;
+    for (const auto& s : steps) {
+        in.update(s.frame);
+        EXPECT_EQ(in.padInUse(), s.inUse) << s.what;
+    }
+}
 
 }  // namespace
 }  // namespace enginetest

@@ -298,6 +298,59 @@ TEST_F(SdlBackendTest, ScreenshotRendersOffscreen) {
     EXPECT_EQ(loaded->w, 320);
 }
 
+// A pad made by SDL's virtual joystick driver, plugged in and out while the backend runs.
+TEST_F(SdlBackendTest, APadPluggedInIsReadAndPulledOutLeavesNothingHeld) {
+    // The dummy driver's window may not have the focus, and SDL hears no pad without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    int device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+    poll();  // the pad arrives
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(id);
+    ASSERT_NE(stick, nullptr) << "the backend opened the pad";
+    InputFrame idle = poll();
+    EXPECT_TRUE(idle.pad.connected);
+    EXPECT_FALSE(idle.pad.held(engine::PadButton::A));
+
+    // A trigger rests all the way out; SDL takes the first value it hears as the resting one.
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+    poll();
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MAX);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTY, SDL_JOYSTICK_AXIS_MAX);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED);
+    InputFrame held = poll();
+    for (int i = 0; i < 10 && !held.pad.held(engine::PadButton::A); ++i) {
+        SDL_Delay(2);
+        held = poll();
+    }
+    EXPECT_TRUE(held.pad.held(engine::PadButton::A));
+    EXPECT_TRUE(held.pad.held(engine::PadButton::RB));
+    EXPECT_TRUE(held.pad.held(engine::PadButton::Left));
+    EXPECT_FALSE(held.pad.held(engine::PadButton::B));
+    EXPECT_NEAR(held.pad.axis(engine::PadAxis::LeftX), 1.0f, 1e-3);
+    // SDL's stick y grows downwards; the pad's points up.
+    EXPECT_NEAR(held.pad.axis(engine::PadAxis::RightY), -1.0f, 1e-3);
+    EXPECT_NEAR(held.pad.axis(engine::PadAxis::RT), 1.0f, 1e-3);
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    InputFrame gone = poll();
+    gone = poll();
+    EXPECT_FALSE(gone.pad.connected);
+    for (int b = 0; b < static_cast<int>(engine::PadButton::Count); ++b)
+        EXPECT_FALSE(gone.pad.buttons[b]) << b;
+    for (int a = 0; a < static_cast<int>(engine::PadAxis::Count); ++a)
+        EXPECT_EQ(gone.pad.axes[a], 0.0f) << a;
+}
+
 struct StickCase {
     float x, y;
     float expectedX, expectedY;

@@ -271,7 +271,8 @@ TEST_F(Movement, SpaceAndTheGamepadButtonJump) {
         harnessHook(f);
         f.keysPressed[static_cast<int>(engine::Key::Space)] = space;
         f.keys[static_cast<int>(engine::Key::Space)] = space;
-        f.padA = pad;
+        f.pad.connected = true;
+        f.pad.buttons[static_cast<int>(engine::PadButton::A)] = pad;
     };
     space = true;
     h.frames(1);

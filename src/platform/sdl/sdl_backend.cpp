@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/sdl/frame_pacing.hpp"
 #include "platform/sdl/offscreen.hpp"
@@ -77,7 +79,10 @@ SdlBackend::SdlBackend(const engine::SpriteAtlas& atlas, std::string title, int 
              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     painter_ = std::make_unique<Painter>(renderer_.get(), atlas_);
     mixer_ = std::make_unique<AudioMixer>();
-    openFirstController();
+    // SDL's own mapping database knows the common pads; a system file may add more. The pads
+    // plugged in now arrive as device-added events at the first poll.
+    for (const char* file : kMappingFiles)
+        if (std::filesystem::exists(file)) SDL_GameControllerAddMappingsFromFile(file);
     // Desktop SDL starts with text input on; the game turns it on only for its text field.
     SDL_StopTextInput();
     frequency_ = SDL_GetPerformanceFrequency();
@@ -85,7 +90,7 @@ SdlBackend::SdlBackend(const engine::SpriteAtlas& atlas, std::string title, int 
 
 SdlBackend::~SdlBackend() {
     // Reverse order of creation: everything made from the window before the window itself.
-    controller_.reset();
+    controllers_.clear();
     mixer_.reset();
     offscreen_.reset();
     painter_.reset();
@@ -93,15 +98,12 @@ SdlBackend::~SdlBackend() {
     window_.reset();
 }
 
-void SdlBackend::openFirstController() {
-    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
-        if (!SDL_IsGameController(i)) continue;
-        controller_.reset(SDL_GameControllerOpen(i));
-        if (controller_) {
-            controllerId_ =
-                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_.get()));
-        }
-    }
+void SdlBackend::openController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0 || controllers_.contains(id)) return;
+    ControllerPtr pad(SDL_GameControllerOpen(deviceIndex));
+    if (pad) controllers_[id] = std::move(pad);
 }
 
 SDL_FPoint SdlBackend::toDrawable(float x, float y) const {
@@ -262,15 +264,12 @@ void SdlBackend::handleEvent(const SDL_Event& event, engine::InputFrame& frame) 
             }
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED:
-            if (!controller_) openFirstController();
+        case SDL_CONTROLLERDEVICEADDED:  // which: the device index
+            openController(event.cdevice.which);
             break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller_ && event.cdevice.which == controllerId_) {
-                controller_.reset();
-                controllerId_ = -1;
-                openFirstController();
-            }
+        case SDL_CONTROLLERDEVICEREMOVED:  // which: the instance id
+            // What it held is let go: the frame reads only the pads still plugged in.
+            controllers_.erase(event.cdevice.which);
             break;
         default:
             break;
@@ -288,15 +287,53 @@ void SdlBackend::applyDeadZone(float& x, float& y) {
     y = std::clamp(y / magnitude * scaled, -1.0f, 1.0f);
 }
 
-void SdlBackend::readController(engine::InputFrame& frame) {
-    if (!controller_) return;
-    float x = axis(SDL_GameControllerGetAxis(controller_.get(), SDL_CONTROLLER_AXIS_LEFTX));
-    // SDL's stick y grows downwards; the engine's axes point up.
-    float y = -axis(SDL_GameControllerGetAxis(controller_.get(), SDL_CONTROLLER_AXIS_LEFTY));
-    applyDeadZone(x, y);
-    frame.padX = x;
-    frame.padY = y;
-    frame.padA = SDL_GameControllerGetButton(controller_.get(), SDL_CONTROLLER_BUTTON_A) != 0;
+void SdlBackend::readControllers(engine::InputFrame& frame) {
+    using engine::PadAxis;
+    using engine::PadButton;
+    constexpr std::pair<PadButton, SDL_GameControllerButton> kButtons[] = {
+        {PadButton::A, SDL_CONTROLLER_BUTTON_A},
+        {PadButton::B, SDL_CONTROLLER_BUTTON_B},
+        {PadButton::X, SDL_CONTROLLER_BUTTON_X},
+        {PadButton::Y, SDL_CONTROLLER_BUTTON_Y},
+        {PadButton::LB, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+        {PadButton::RB, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+        {PadButton::Start, SDL_CONTROLLER_BUTTON_START},
+        {PadButton::Back, SDL_CONTROLLER_BUTTON_BACK},
+        {PadButton::Up, SDL_CONTROLLER_BUTTON_DPAD_UP},
+        {PadButton::Down, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+        {PadButton::Left, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+        {PadButton::Right, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    };
+    engine::PadState& pad = frame.pad;
+    pad = engine::PadState{};
+    auto deeper = [&](PadAxis a, float v) {
+        float& have = pad.axes[static_cast<int>(a)];
+        if (std::abs(v) > std::abs(have)) have = v;
+    };
+    for (const auto& [id, controller] : controllers_) {
+        SDL_GameController* c = controller.get();
+        pad.connected = true;
+        for (const auto& [button, sdl] : kButtons)
+            if (SDL_GameControllerGetButton(c, sdl) != 0)
+                pad.buttons[static_cast<int>(button)] = true;
+        // SDL's stick y grows downwards; the engine's axes point up.
+        auto stick = [&](SDL_GameControllerAxis ax, SDL_GameControllerAxis ay, PadAxis px,
+                         PadAxis py) {
+            float x = axis(SDL_GameControllerGetAxis(c, ax));
+            float y = -axis(SDL_GameControllerGetAxis(c, ay));
+            applyDeadZone(x, y);
+            deeper(px, x);
+            deeper(py, y);
+        };
+        stick(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, PadAxis::LeftX, PadAxis::LeftY);
+        stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY, PadAxis::RightX,
+              PadAxis::RightY);
+        deeper(PadAxis::LT,
+               std::max(0.0f, axis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT))));
+        deeper(
+            PadAxis::RT,
+            std::max(0.0f, axis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT))));
+    }
 }
 
 void SdlBackend::pollInput(engine::InputFrame& frame) {
@@ -307,7 +344,7 @@ void SdlBackend::pollInput(engine::InputFrame& frame) {
     frame.hoverX = hoverAt_.x;
     frame.hoverY = hoverAt_.y;
     std::copy(std::begin(keys_), std::end(keys_), std::begin(frame.keys));
-    readController(frame);
+    readControllers(frame);
     SDL_GetRendererOutputSize(renderer_.get(), &frame.windowWidth, &frame.windowHeight);
 }
 

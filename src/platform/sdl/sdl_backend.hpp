@@ -55,6 +55,9 @@ class SdlBackend : public engine::Backend {
 
     // A stick axis pair after the radial dead zone, rescaled so it starts from 0 at its edge.
     static void applyDeadZone(float& x, float& y);
+    // Files of pad mappings the system may hold, added to SDL's own database where they exist.
+    static constexpr const char* kMappingFiles[] = {"/usr/share/sdl2/gamecontrollerdb.txt",
+                                                    "/usr/local/share/sdl2/gamecontrollerdb.txt"};
 
   private:
     // The mouse (id 0) or a finger (id + 1) between its press and its release.
@@ -74,8 +77,9 @@ class SdlBackend : public engine::Backend {
     void release(std::int64_t id, float x, float y);
     void releaseAll();
     void emitPointers(engine::InputFrame& frame);
-    void readController(engine::InputFrame& frame);
-    void openFirstController();
+    void readControllers(engine::InputFrame& frame);
+    // Opens the pad at this device index unless it is open already.
+    void openController(int deviceIndex);
     void toggleFullscreen();
     // Window coordinates to drawable pixels (differ on high-DPI screens).
     SDL_FPoint toDrawable(float x, float y) const;
@@ -87,8 +91,7 @@ class SdlBackend : public engine::Backend {
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<OffscreenRenderer> offscreen_;  // made on the first screenshot
     std::unique_ptr<AudioMixer> mixer_;
-    ControllerPtr controller_;
-    SDL_JoystickID controllerId_ = -1;
+    std::map<SDL_JoystickID, ControllerPtr> controllers_;  // every pad plugged in
     bool vsync_ = false;
     bool pacedByHost_ = false;
     int targetFrameRate_ = -1;
