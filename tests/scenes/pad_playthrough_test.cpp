@@ -38,33 +38,10 @@ class PadPlayer {
     // The left stick, as a thumb works it: towards the spot one axis at a time, resting in the
     // centre for a frame between two directions.
     void flyTo(float x, float y) {
-        engine::Vec2 held{};
-        int rest = 0;
-        for (int i = 0; i < 900; ++i) {
-            engine::Vec3 p = b.player->position();
-            float dx = x - p.x, dy = y - p.y;
-            engine::Vec2 want{};
-            if (std::abs(dx) > 0.35f)
-                want = {dx > 0 ? 1.0f : -1.0f, 0};
-            else if (std::abs(dy) > 0.35f && !(dy < 0 && b.s->colGround))
-                want = {0, dy > 0 ? 1.0f : -1.0f};
-            engine::Vec2 axes{};
-            if (rest > 0) {
-                --rest;
-            } else if (!(want == held) && !(held == engine::Vec2{})) {
-                rest = 1;
-                held = {};
-            } else {
-                axes = held = want;
-            }
+        b.flyTo(x, y, [this](engine::Vec2 axes) {
             axis(PadAxis::LeftX, axes.x);
             axis(PadAxis::LeftY, axes.y);
-            h.frames(1);
-            if (want == engine::Vec2{} && held == engine::Vec2{} && rest == 0) break;
-        }
-        axis(PadAxis::LeftX, 0);
-        axis(PadAxis::LeftY, 0);
-        h.frames(2);
+        });
     }
 
     // The cursor, a cell at a time with the right stick, onto the cell at (x, y).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,14 @@ class HouseBuilder {
     // Steers with the on-screen stick's axes until the player is near the spot. Between two
     // directions the stick rests in the centre for two frames, as a thumb would: the release
     // frame clears the flags, the next one stops the old speed.
-    void flyTo(float x, float y) {
+    // steer, when given, takes the axes instead of the on-screen stick (a gamepad's left stick).
+    void flyTo(float x, float y, const std::function<void(engine::Vec2)>& steer = {}) {
+        const auto push = [&](engine::Vec2 axes) {
+            if (steer)
+                steer(axes);
+            else
+                h.engine().input.scriptedAxes = axes;
+        };
         engine::Vec2 held{};
         int rest = 0;
         for (int i = 0; i < 900; ++i) {
@@ -58,11 +66,11 @@ class HouseBuilder {
             } else {
                 axes = held = want;
             }
-            h.engine().input.scriptedAxes = axes;
+            push(axes);
             h.frames(1);
             if (want == engine::Vec2{} && held == engine::Vec2{} && rest == 0) break;
         }
-        h.engine().input.scriptedAxes = engine::Vec2{};
+        push(engine::Vec2{});
         h.frames(2);
     }
 
